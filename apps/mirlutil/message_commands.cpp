@@ -1,0 +1,7 @@
+#include "apps/mirlutil/command.h"
+
+namespace mirlutil {
+
+std::span<const Command> MessageCommands() { return {}; }
+
+}  // namespace mirlutil

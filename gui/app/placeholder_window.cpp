@@ -1,0 +1,2 @@
+// Replaced by the application object and main window.
+#include <QMainWindow>
