@@ -1,0 +1,75 @@
+#include "lib/ruzirir/curl_handle.h"
+
+#include <sys/socket.h>
+
+namespace ruzirir {
+
+CurlHandle::CurlHandle() : curl_(curl_easy_init()) {
+  if (curl_ == nullptr) return;
+  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_buffer_);
+  // The debug stream is the only place libcurl shows the host's reply texts.
+  curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlHandle::OnDebug);
+  curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, this);
+  curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+}
+
+CurlHandle::~CurlHandle() {
+  if (curl_ != nullptr) curl_easy_cleanup(curl_);
+}
+
+void CurlHandle::Configure(const Endpoint& endpoint, const std::string& ca_file,
+                           long timeout_seconds, const std::string& login,
+                           const std::string& password) {
+  curl_easy_setopt(curl_, CURLOPT_USE_SSL,
+                   endpoint.security == Security::kNone ? CURLUSESSL_NONE : CURLUSESSL_ALL);
+  curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!ca_file.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_file.c_str());
+  curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, timeout_seconds);
+  // A transfer that stalls (no byte for the whole time-out) fails; a slow one does not.
+  curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, timeout_seconds);
+  curl_easy_setopt(curl_, CURLOPT_USERNAME, login.c_str());
+  curl_easy_setopt(curl_, CURLOPT_PASSWORD, password.c_str());
+}
+
+CURLcode CurlHandle::Perform() {
+  error_buffer_[0] = '\0';
+  return curl_easy_perform(curl_);
+}
+
+std::string CurlHandle::error_text(CURLcode code) const {
+  return error_buffer_[0] != '\0' ? std::string(error_buffer_) : curl_easy_strerror(code);
+}
+
+void CurlHandle::DropConnection() {
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+      socket != CURL_SOCKET_BAD) {
+    shutdown(socket, SHUT_RDWR);
+  }
+  // Forget the connection now, while the peer already sees it closed.
+  curl_easy_cleanup(curl_);
+  curl_ = curl_easy_init();
+  if (curl_ == nullptr) return;
+  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_buffer_);
+  curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlHandle::OnDebug);
+  curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, this);
+  curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+}
+
+int CurlHandle::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+  if (type != CURLINFO_HEADER_IN) return 0;
+  auto* handle = static_cast<CurlHandle*>(self);
+  handle->partial_reply_.append(data, size);
+  size_t end;
+  while ((end = handle->partial_reply_.find('\n')) != std::string::npos) {
+    std::string line = handle->partial_reply_.substr(0, end);
+    handle->partial_reply_.erase(0, end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) handle->last_reply_ = std::move(line);
+  }
+  return 0;
+}
+
+}  // namespace ruzirir

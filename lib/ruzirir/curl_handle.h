@@ -1,0 +1,48 @@
+// One libcurl easy handle set up the way every connection of the library wants it: TLS
+// and certificate checks, time-outs, credentials, and the host's replies kept so that a
+// failure can be explained with the host's own words.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <string>
+
+#include "lib/ruzirir/host_address.h"
+
+namespace ruzirir {
+
+class CurlHandle {
+ public:
+  CurlHandle();
+  ~CurlHandle();
+  CurlHandle(const CurlHandle&) = delete;
+  CurlHandle& operator=(const CurlHandle&) = delete;
+
+  CURL* get() const { return curl_; }
+  bool valid() const { return curl_ != nullptr; }
+
+  // Security, CA file, time-outs and login for a connection to `endpoint`.
+  void Configure(const Endpoint& endpoint, const std::string& ca_file, long timeout_seconds,
+                 const std::string& login, const std::string& password);
+
+  CURLcode Perform();
+
+  // The host's last reply line (without CR LF), empty when it said nothing yet.
+  const std::string& last_reply() const { return last_reply_; }
+  // curl's own description of the last failure.
+  std::string error_text(CURLcode code) const;
+
+  // Closes the connection without a goodbye: a POP3 host then forgets every DELE of
+  // the session.
+  void DropConnection();
+
+ private:
+  static int OnDebug(CURL* curl, curl_infotype type, char* data, size_t size, void* self);
+
+  CURL* curl_ = nullptr;
+  char error_buffer_[CURL_ERROR_SIZE] = {};
+  std::string last_reply_;
+  std::string partial_reply_;
+};
+
+}  // namespace ruzirir

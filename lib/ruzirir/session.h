@@ -1,0 +1,29 @@
+// One session with the mail host: who logs in where, and the SMTP connection of a
+// SendBegin ... SendEnd sequence.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "lib/ruzirir/host_address.h"
+#include "lib/ruzirir/ruzirir.h"
+
+namespace ruzirir {
+
+class SmtpSender;
+
+struct Session {
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  std::string login;
+  std::string password;  // empty: the remembered password of this login and host
+  std::string host_text; // as given, the key of the remembered password
+  HostAddress address;
+  ConnectionProfile profile;
+  std::unique_ptr<SmtpSender> sender;  // between SendBegin and SendEnd
+};
+
+}  // namespace ruzirir
