@@ -1,0 +1,112 @@
+// One open folder: the folder file (messages in CR LF text, each ended by a "." line) in
+// HOME/FORDER and its index file (one IndexEntry per message) in HOME/IDX, and every read and
+// write on them. Names and paths are CP932; the home directory comes from the caller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/store/file_io.h"
+#include "core/store/index_entry.h"
+#include "core/store/line_reader.h"
+
+namespace store {
+
+// Told about changes to the folder's message numbers; the message model keeps its sort
+// table in step through it.
+class MailFolderObserver {
+ public:
+  virtual ~MailFolderObserver() = default;
+  // Message `index` is gone; every message after it moved down by one number.
+  virtual void OnMessageDeleted(int index) = 0;
+};
+
+// Receives the lines WriteBodyTo writes, each ending in "\n"; false stops the writing and
+// makes WriteBodyTo fail.
+using LineSink = std::function<bool(std::string_view line)>;
+// Gives the quotation prefix put before every line of message `index`.
+using QuotePrefixSource = std::function<std::string(int index)>;
+
+class MailFolder {
+ public:
+  // `home_dir` is the home directory setting (CP932); `io` is the file layer to use.
+  explicit MailFolder(std::string home_dir, FileIo& io = SystemFileIo());
+  ~MailFolder();
+  MailFolder(const MailFolder&) = delete;
+  MailFolder& operator=(const MailFolder&) = delete;
+
+  // Opens `name`, creating missing files and rebuilding a missing index (marks clear). The
+  // folder already open under exactly this name is left as it is. An unfinished change left
+  // by an interrupted process is completed or undone first.
+  bool OpenFolder(const std::string& name);
+  bool CloseFolder();
+  const std::string& GetName() const { return name_; }
+  int GetCount() const { return count_; }
+
+  // Positions the folder file at message i; returns its marks (bit 0 read, bit 1 replied).
+  int SeekMessage(int i);
+  uint32_t GetOffset(int i);
+  // The mark bits of entry i (kReadMark | kRepliedMark); 0 when i < 0.
+  uint32_t GetMarkBits(int i);
+  // Positions the folder file on the first body line of message i.
+  void SeekToBody(int i);
+  // Line readers on the folder file, at its current position.
+  bool ReadLine(std::string& line) { return reader_.ReadLine(line); }
+  bool ReadHeaderLine(std::string& line) { return reader_.ReadHeaderLine(line); }
+  LineReader& reader() { return reader_; }
+
+  // Sets a mark (kMarkKindRead or kMarkKindReplied) of message i in the index. Updating
+  // the mail list line is the caller's part.
+  bool SetMark(int i, int kind);
+  // Appends every message of a message file (CP932 path). Text after its last end line
+  // is not taken.
+  bool AppendFile(const std::string& path);
+  // Appends a copy of message i, with its marks, to the folder `target` (which is
+  // created when missing). The target must not be this folder.
+  bool CopyMessageTo(int i, const std::string& target);
+  bool DeleteMessage(int i);
+  bool Clear();
+  // Writes the body of message i with dot-stuffing removed; unless `no_quote`, each line
+  // is preceded by the prefix `quote_prefix` gives for message i.
+  bool WriteBodyTo(int i, const LineSink& out, bool no_quote,
+                   const QuotePrefixSource& quote_prefix = {});
+  // The first message at or after i with a line containing `text`; -1 when none.
+  int FindText(int i, std::string_view text, bool case_sensitive);
+
+  void set_observer(MailFolderObserver* observer) { observer_ = observer; }
+
+  // State of the body pane kept with the folder: the shown message (-2 when none), its
+  // attachment count and annotations. Reset by CloseFolder, Clear, AppendFile and
+  // DeleteMessage.
+  int shown_message() const { return shown_message_; }
+  void set_shown_message(int index) { shown_message_ = index; }
+  int attachment_count() const { return attachment_count_; }
+  void set_attachment_count(int count) { attachment_count_ = count; }
+  const std::string& attachment_annotations() const { return attachment_annotations_; }
+  void set_attachment_annotations(std::string text) { attachment_annotations_ = std::move(text); }
+
+  const std::string& home_dir() const { return home_dir_; }
+
+ private:
+  class Impl;
+
+  bool ReadEntry(int i, IndexEntry& entry);
+  void ResetShown();
+  void RefreshCount();
+
+  std::string home_dir_;
+  FileIo& io_;
+  std::string name_;
+  int folder_fd_ = -1;
+  int index_fd_ = -1;
+  int count_ = 0;
+  LineReader reader_;
+  MailFolderObserver* observer_ = nullptr;
+  int shown_message_ = -2;
+  int attachment_count_ = 0;
+  std::string attachment_annotations_;
+};
+
+}  // namespace store
