@@ -54,6 +54,7 @@ class RegistryHive {
   std::string path_;
   HiveContent content_;
   bool content_damaged_ = false;
+  bool readable_ = true;  // false when the file exists but could not be read
   // Identity of the file content_ was read from (device, inode, size, mtime, ctime).
   std::optional<std::string> loaded_signature_;
   int lock_fd_ = -1;
