@@ -9,10 +9,14 @@
 #include <string_view>
 
 #include "core/store/file_io.h"
+#include "core/store/folder_error.h"
 #include "core/store/index_entry.h"
 #include "core/store/line_reader.h"
 
 namespace store {
+
+struct FolderPaths;
+class FolderJournal;
 
 // Told about changes to the folder's message numbers; the message model keeps its sort
 // table in step through it.
@@ -75,6 +79,9 @@ class MailFolder {
   // The first message at or after i with a line containing `text`; -1 when none.
   int FindText(int i, std::string_view text, bool case_sensitive);
 
+  // Why the last failing operation failed.
+  FolderError last_error() const { return last_error_; }
+
   void set_observer(MailFolderObserver* observer) { observer_ = observer; }
 
   // State of the body pane kept with the folder: the shown message (-2 when none), its
@@ -90,11 +97,14 @@ class MailFolder {
   const std::string& home_dir() const { return home_dir_; }
 
  private:
-  class Impl;
-
+  bool Fail(FolderError error);
+  bool ValidMessage(int i);
   bool ReadEntry(int i, IndexEntry& entry);
-  void ResetShown();
-  void RefreshCount();
+  bool RebuildIndex(const FolderPaths& paths);
+  // Undoes a failed append through its journal; closes the folder when even that fails,
+  // so the next OpenFolder finishes the job.
+  bool RollBack(FolderJournal& journal, FolderError error);
+  void AfterChange();
 
   std::string home_dir_;
   FileIo& io_;
@@ -102,6 +112,7 @@ class MailFolder {
   int folder_fd_ = -1;
   int index_fd_ = -1;
   int count_ = 0;
+  FolderError last_error_ = FolderError::kNone;
   LineReader reader_;
   MailFolderObserver* observer_ = nullptr;
   int shown_message_ = -2;

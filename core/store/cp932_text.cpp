@@ -1,0 +1,54 @@
+#include "core/store/cp932_text.h"
+
+namespace store {
+namespace {
+
+unsigned char LowerAscii(unsigned char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+}  // namespace
+
+void LowerCp932(std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (IsLeadByte(byte)) {
+      ++i;  // the trail byte stays as it is
+    } else {
+      text[i] = static_cast<char>(LowerAscii(byte));
+    }
+  }
+}
+
+size_t FindCp932(std::string_view text, std::string_view needle) {
+  size_t boundary = 0;  // a known character boundary at or before the candidate
+  for (size_t from = 0;;) {
+    const size_t found = text.find(needle, from);
+    if (found == std::string_view::npos) return found;
+    while (boundary < found) {
+      boundary += IsLeadByte(static_cast<unsigned char>(text[boundary])) ? 2 : 1;
+    }
+    if (boundary == found) return found;
+    from = found + 1;
+  }
+}
+
+int CompareNamesIgnoringCase(std::string_view a, std::string_view b) {
+  const size_t common = a.size() < b.size() ? a.size() : b.size();
+  bool in_double_byte = false;
+  for (size_t i = 0; i < common; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (!in_double_byte) {
+      x = LowerAscii(x);
+      y = LowerAscii(y);
+    }
+    if (x != y) return x < y ? -1 : 1;
+    // Equal so far, so both sides share the same character boundaries.
+    in_double_byte = !in_double_byte && IsLeadByte(x);
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace store
