@@ -1,0 +1,55 @@
+// The text of the body pane for one message: header lines through the header filter,
+// encoded words decoded, attachment data replaced by a marker, and the attachments found
+// recorded with the folder (count and annotations) for the attachment commands.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/message/message_texts.h"
+#include "core/message/mime_reader.h"
+#include "core/message/text_decoder.h"
+#include "core/settings/header_filter.h"
+#include "core/store/mail_folder.h"
+
+namespace message {
+
+class BodyDisplay {
+ public:
+  // Whether the pane takes a text; a pane that refuses gets a text assembled in a smaller
+  // buffer. No acceptor means every text is taken.
+  using TextAcceptor = std::function<bool(const std::string& text)>;
+
+  BodyDisplay(store::MailFolder& folder, const mirl::HeaderFilter& filter);
+
+  // Shows message m: nothing (nullopt) when m is already the shown message; otherwise the
+  // whole text for the pane, empty for m = -1 or -2 (and for a message that does not
+  // exist). The folder's shown message, attachment count and annotations are updated.
+  std::optional<std::string> DisplayMail(int m, const TextAcceptor& accept = {});
+
+  // The text assembled within a buffer of buffer_size bytes (512 of them kept free for the
+  // closing message); updates the attachment count and annotations only.
+  std::string AssembleText(int m, size_t buffer_size = kDisplayBufferBytes);
+
+  // Replaces the decoder of body text lines.
+  void set_text_decoder(std::unique_ptr<TextDecoder> decoder) { decoder_ = std::move(decoder); }
+
+  // The number of the first line (0-based) that begins with "From:", where the pane
+  // scrolls to after showing a mail; -1 when there is none.
+  static int FirstFromLine(std::string_view text);
+
+ private:
+  store::MailFolder& folder_;
+  const mirl::HeaderFilter& filter_;
+  MimeReader mime_;
+  std::unique_ptr<TextDecoder> decoder_;
+};
+
+// "[Start=%08lx, Pos=%08lx, Name="%s", Type=%d]"
+std::string FormatAnnotation(int64_t start, int64_t pos, std::string_view name, int type);
+
+}  // namespace message

@@ -1,0 +1,121 @@
+#include "core/message/header_text.h"
+
+#include <array>
+
+#include "lib/ruvivaz/ruvivaz.h"
+
+namespace message {
+namespace {
+
+char LowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char UpperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+template <char (*Fold)(char)>
+std::string FoldText(std::string_view text) {
+  std::string folded(text);
+  for (size_t i = 0; i < folded.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(folded[i]))) {
+      ++i;  // the trail byte may look like a letter
+      continue;
+    }
+    folded[i] = Fold(folded[i]);
+  }
+  return folded;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view SkipBlanks(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return text.substr(i);
+}
+
+}  // namespace
+
+std::string_view CutText(std::string_view text, size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  size_t end = 0;
+  while (end < max_bytes) {
+    const size_t width = IsLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    if (end + width > max_bytes) break;
+    end += width;
+  }
+  return text.substr(0, end);
+}
+
+std::string LowerText(std::string_view text) { return FoldText<LowerByte>(text); }
+std::string UpperText(std::string_view text) { return FoldText<UpperByte>(text); }
+
+size_t FindText(std::string_view text, std::string_view pattern, size_t from) {
+  // Walk character by character from the start so a trail byte is never a match start.
+  size_t i = 0;
+  while (i + pattern.size() <= text.size()) {
+    if (i >= from && text.compare(i, pattern.size(), pattern) == 0) return i;
+    i += IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+  }
+  return std::string_view::npos;
+}
+
+std::optional<std::string_view> FieldValue(std::string_view line, std::string_view name) {
+  if (line.substr(0, name.size()) != name) return std::nullopt;
+  return line.substr(name.size());
+}
+
+std::optional<std::string_view> FieldValueAnyCase(std::string_view line,
+                                                  std::string_view lower_name) {
+  // The name is ASCII, so a lead byte of the line can never match it: folding byte by byte
+  // over the name's length is as good as a double-byte aware fold.
+  if (line.size() < lower_name.size()) return std::nullopt;
+  for (size_t i = 0; i < lower_name.size(); ++i) {
+    if (LowerByte(line[i]) != lower_name[i]) return std::nullopt;
+  }
+  return line.substr(lower_name.size());
+}
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
+}
+
+std::string DecodeHeaderValue(std::string_view value) { return ruvivaz::DecodeHeaderToSjis(value); }
+
+std::string ExtractAddress(std::string_view text) {
+  const size_t open = text.find('<');
+  if (open != std::string_view::npos) {
+    const std::string_view rest = text.substr(open + 1);
+    return std::string(rest.substr(0, rest.find('>')));
+  }
+  const std::string_view before = text.substr(0, text.find('('));
+  std::string address;
+  address.reserve(before.size());
+  for (char c : before) {
+    if (!IsBlank(c)) address.push_back(c);
+  }
+  return address;
+}
+
+std::string_view NormalizeSubject(std::string_view text) {
+  static constexpr std::array<std::string_view, 5> kPrefixes = {"RE :", "RE:", "FW:", "FW :", "RE^"};
+  for (;;) {
+    const std::string head = UpperText(text.substr(0, 4));
+    bool matched = false;
+    for (std::string_view prefix : kPrefixes) {
+      if (std::string_view(head).substr(0, prefix.size()) == prefix) matched = true;
+    }
+    const size_t colon = matched ? text.find(':') : std::string_view::npos;
+    // An "RE^" without any colon would otherwise be matched again and again.
+    if (colon == std::string_view::npos) return SkipBlanks(text);
+    text = SkipBlanks(text.substr(colon + 1));
+  }
+}
+
+std::string_view QuotedValue(std::string_view line, size_t from) {
+  if (from > line.size()) return {};
+  const size_t open = line.find('"', from);
+  if (open == std::string_view::npos) return {};
+  const std::string_view rest = WithoutLineEnd(line.substr(open + 1));
+  return rest.substr(0, rest.find('"'));
+}
+
+}  // namespace message

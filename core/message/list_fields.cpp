@@ -1,0 +1,98 @@
+#include "core/message/list_fields.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/message/header_text.h"
+#include "core/message/message_reader.h"
+#include "core/message/message_texts.h"
+#include "core/store/index_entry.h"
+
+namespace message {
+namespace {
+
+enum class ContentKind { kNone, kOctet, kUuencode, kMultipart };
+
+ContentKind KindOfType(std::string_view value) {
+  const std::string lowered = LowerText(value.substr(0, 24));
+  const std::string_view type = lowered;
+  if (type.starts_with("application/octet-stream")) return ContentKind::kOctet;
+  if (type.starts_with("application/x-uuencode")) return ContentKind::kUuencode;
+  if (type.starts_with("multipart/mixed")) return ContentKind::kMultipart;
+  return ContentKind::kNone;
+}
+
+}  // namespace
+
+ListFields ListFields::Read(MessageReader& reader, int m) {
+  ListFields fields;
+  std::string from;
+  std::string subject;
+  std::optional<std::string> received_date;
+  std::optional<std::string> header_date;
+  std::string transfer_encoding;
+  ContentKind kind = ContentKind::kNone;
+
+  if (reader.SeekMessage(m)) {
+    std::string line;
+    while (reader.ReadHeaderLine(line) && line != "\n") {
+      const std::string_view field = WithoutLineEnd(line);
+      std::optional<std::string_view> value;
+      if ((value = FieldValue(field, kFromField))) {
+        from = *value;
+      } else if ((value = FieldValue(field, kSubjectField))) {
+        subject = *value;
+      } else if ((value = FieldValue(field, kReceivedField))) {
+        const size_t semicolon = value->find(';');
+        if (!received_date && semicolon != std::string_view::npos) {
+          // The blank after ";" is skipped; a field ending at the ";" has an empty date.
+          received_date = std::string(value->substr(std::min(semicolon + 2, value->size())));
+        }
+      } else if ((value = FieldValue(field, kDateField))) {
+        header_date = std::string(*value);
+      } else if (FieldValue(field, kTransferEncodingField)) {
+        transfer_encoding = field;
+      } else if ((value = FieldValue(field, kContentTypeField))) {
+        if (const ContentKind found = KindOfType(*value); found != ContentKind::kNone) kind = found;
+      }
+    }
+  }
+
+  fields.sender = DecodeHeaderValue(from);
+  fields.subject = DecodeHeaderValue(subject);
+  if (received_date) {
+    fields.date = MailDate::Parse(*received_date);
+  } else if (header_date) {
+    fields.date = MailDate::Parse(*header_date);
+  }
+  if (kind == ContentKind::kMultipart) {
+    fields.mark = kMultipartMark;
+  } else if (kind == ContentKind::kUuencode) {
+    fields.mark = kBinaryMark;
+  } else if (kind == ContentKind::kOctet) {
+    const std::string encoding = UpperText(transfer_encoding);
+    if (encoding.find("BASE64") != std::string::npos || encoding.find("X-UUENCODE") != std::string::npos) {
+      fields.mark = kBinaryMark;
+    }
+  }
+  return fields;
+}
+
+std::string FormatListLine(uint32_t mark_bits, std::string_view date_key, std::string_view sender,
+                           std::string_view subject_field) {
+  std::string line;
+  line.reserve(kListLineBuffer);
+  line.push_back(mark_bits & store::kReadMark ? 'R' : ' ');
+  line.push_back(mark_bits & store::kRepliedMark ? 'S' : ' ');
+  line.push_back(' ');
+  line.append(date_key);
+  line.push_back('[');
+  const std::string_view shown = CutText(sender, kListSenderBytes);
+  line.append(shown);
+  line.append(kListSenderBytes - shown.size(), ' ');
+  line.append("] ");
+  line.append(subject_field);
+  return std::string(CutText(line, kListLineBuffer - 1));
+}
+
+}  // namespace message

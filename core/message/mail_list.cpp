@@ -1,0 +1,199 @@
+#include "core/message/mail_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <numeric>
+#include <vector>
+
+#include "core/message/header_text.h"
+#include "core/message/list_fields.h"
+#include "core/message/message_reader.h"
+
+namespace message {
+namespace {
+
+// Byte strings compared as unsigned bytes (char_traits<char> compares that way).
+int Compare(std::string_view a, std::string_view b) { return a.compare(b); }
+
+// How the records of one order compare; the message number breaks the remaining ties so
+// that a sort gives the same rows every time.
+class RecordOrder {
+ public:
+  RecordOrder(SortType type, const SortRecord* table, const std::vector<unsigned char>& prefix_sizes)
+      : type_(type), table_(table), prefix_sizes_(prefix_sizes) {}
+
+  bool operator()(uint32_t a, uint32_t b) const {
+    const int order = CompareRecords(a, b);
+    if (order != 0) return order < 0;
+    return table_[a].MessageNumber() < table_[b].MessageNumber();
+  }
+
+ private:
+  int CompareRecords(uint32_t a, uint32_t b) const {
+    const SortRecord& x = table_[a];
+    const SortRecord& y = table_[b];
+    int order = 0;
+    switch (type_) {
+      case SortType::kLoadOrder:
+        return 0;
+      case SortType::kDateAscending:
+        order = Compare(x.DateKey(), y.DateKey());
+        return order != 0 ? order : Compare(x.Seconds(), y.Seconds());
+      case SortType::kDateDescending:
+        order = Compare(y.DateKey(), x.DateKey());
+        return order != 0 ? order : Compare(y.Seconds(), x.Seconds());
+      case SortType::kSenderAscending:
+        order = Compare(x.Sender(), y.Sender());
+        return order != 0 ? order : Compare(x.DateKey(), y.DateKey());
+      case SortType::kSenderDescending:
+        order = Compare(y.Sender(), x.Sender());
+        return order != 0 ? order : Compare(x.DateKey(), y.DateKey());
+      case SortType::kSubject: {
+        const std::string_view subject_x = x.Subject();
+        const std::string_view subject_y = y.Subject();
+        order = Compare(subject_x.substr(prefix_sizes_[a]), subject_y.substr(prefix_sizes_[b]));
+        if (order != 0) return order;
+        order = Compare(subject_x.substr(0, prefix_sizes_[a]), subject_y.substr(0, prefix_sizes_[b]));
+        return order != 0 ? order : Compare(x.DateKey(), y.DateKey());
+      }
+    }
+    return 0;
+  }
+
+  SortType type_;
+  const SortRecord* table_;
+  const std::vector<unsigned char>& prefix_sizes_;
+};
+
+// Moves the records so that row r holds what row order[r] held, one record at a time.
+void ApplyOrder(SortRecord* table, std::vector<uint32_t>& order) {
+  for (uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    const SortRecord held = table[start];
+    uint32_t row = start;
+    while (order[row] != start) {
+      const uint32_t from = order[row];
+      table[row] = table[from];
+      order[row] = row;
+      row = from;
+    }
+    table[row] = held;
+    order[row] = row;
+  }
+}
+
+}  // namespace
+
+MailList::MailList(store::MailFolder& folder) : folder_(folder) { folder_.set_observer(this); }
+
+MailList::~MailList() { folder_.set_observer(nullptr); }
+
+void MailList::FreeSortTable() {
+  table_.reset();
+  record_count_ = 0;
+  table_folder_.clear();
+}
+
+bool MailList::HasTable() const {
+  return table_ != nullptr && !table_folder_.empty() && folder_.GetName() == table_folder_ &&
+         static_cast<size_t>(folder_.GetCount()) == record_count_;
+}
+
+void MailList::BuildSortTable() {
+  FreeSortTable();
+  const int count = folder_.GetCount();
+  if (folder_.GetName().empty() || count < 2) return;
+  table_.reset(new (std::nothrow) SortRecord[static_cast<size_t>(count)]);
+  if (!table_) return;
+  std::memset(table_.get(), 0, sizeof(SortRecord) * static_cast<size_t>(count));
+  record_count_ = static_cast<size_t>(count);
+  table_folder_ = folder_.GetName();
+
+  MessageReader reader(folder_);
+  for (int m = 0; m < count; ++m) {
+    const ListFields fields = ListFields::Read(reader, m);
+    SortRecord& record = table_[static_cast<size_t>(m)];
+    record.SetMessageNumber(static_cast<uint32_t>(m));
+    record.SetDateKey(fields.date.Key());
+    record.SetSeconds(fields.date.seconds);
+    record.SetSender(fields.sender);
+    record.SetSubject(fields.mark, fields.subject);
+  }
+}
+
+bool MailList::SortTable(int type) {
+  if (!HasTable()) return false;
+  if (type < static_cast<int>(SortType::kLoadOrder) || type > static_cast<int>(SortType::kSenderDescending)) {
+    return true;
+  }
+  const auto sort_type = static_cast<SortType>(type);
+  std::vector<unsigned char> prefix_sizes;
+  if (sort_type == SortType::kSubject) {
+    // The normalised subject is always a tail of the subject field: keep only the size
+    // of the removed prefix, once per record instead of once per comparison.
+    prefix_sizes.resize(record_count_);
+    for (size_t row = 0; row < record_count_; ++row) {
+      const std::string_view subject = table_[row].Subject();
+      prefix_sizes[row] = static_cast<unsigned char>(subject.size() - NormalizeSubject(subject).size());
+    }
+  }
+  std::vector<uint32_t> order(record_count_);
+  std::iota(order.begin(), order.end(), 0u);
+  if (sort_type == SortType::kLoadOrder) {
+    std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+      return table_[a].MessageNumber() < table_[b].MessageNumber();
+    });
+  } else {
+    std::sort(order.begin(), order.end(), RecordOrder(sort_type, table_.get(), prefix_sizes));
+  }
+  ApplyOrder(table_.get(), order);
+  return true;
+}
+
+std::string MailList::GetListLine(int row) {
+  if (row < 0 || row >= folder_.GetCount()) return {};
+  if (HasTable()) {
+    const SortRecord& record = table_[static_cast<size_t>(row)];
+    const int m = static_cast<int>(record.MessageNumber());
+    return FormatListLine(folder_.GetMarkBits(m), record.DateKey(), record.Sender(), record.Subject());
+  }
+  MessageReader reader(folder_);
+  const ListFields fields = ListFields::Read(reader, row);
+  std::string subject_field(fields.mark);
+  subject_field.append(fields.subject);
+  return FormatListLine(folder_.GetMarkBits(row), fields.date.Key(), fields.sender, subject_field);
+}
+
+int MailList::RowToMessage(int row) const {
+  if (!HasTable() || row < 0 || static_cast<size_t>(row) >= record_count_) return row;
+  return static_cast<int>(table_[static_cast<size_t>(row)].MessageNumber());
+}
+
+int MailList::MessageToRow(int m) const {
+  if (!HasTable()) return m;
+  for (size_t row = 0; row < record_count_; ++row) {
+    if (table_[row].MessageNumber() == static_cast<uint32_t>(m)) return static_cast<int>(row);
+  }
+  return static_cast<int>(record_count_);
+}
+
+void MailList::RemoveFromSortTable(int m) {
+  // The folder's count may already be one less here: do not ask HasTable().
+  if (!table_ || m < 0) return;
+  size_t found = record_count_;
+  for (size_t row = 0; row < record_count_; ++row) {
+    const uint32_t number = table_[row].MessageNumber();
+    if (number == static_cast<uint32_t>(m)) {
+      if (found == record_count_) found = row;
+    } else if (number > static_cast<uint32_t>(m)) {
+      table_[row].SetMessageNumber(number - 1);
+    }
+  }
+  if (found == record_count_) return;
+  std::memmove(&table_[found], &table_[found + 1], sizeof(SortRecord) * (record_count_ - found - 1));
+  --record_count_;
+  if (record_count_ < 2) FreeSortTable();
+}
+
+}  // namespace message

@@ -1,0 +1,83 @@
+#include "core/message/message_reader.h"
+
+namespace message {
+
+bool MessageReader::Position(int m) {
+  has_pending_ = false;
+  ended_ = true;
+  saw_end_line_ = false;
+  message_ = -1;
+  if (folder_.GetName().empty() || m < 0 || m >= folder_.GetCount()) return false;
+  folder_.SeekMessage(m);
+  message_ = m;
+  message_start_ = folder_.GetOffset(m);
+  message_end_ = m + 1 < folder_.GetCount() ? static_cast<int64_t>(folder_.GetOffset(m + 1)) : -1;
+  // An index that does not fit its folder file must not send us backwards.
+  if (message_end_ >= 0 && message_end_ <= message_start_) message_end_ = -1;
+  ended_ = false;
+  return true;
+}
+
+bool MessageReader::SeekMessage(int m) { return Position(m); }
+
+bool MessageReader::SeekToBody(int m) {
+  if (!Position(m)) return false;
+  std::string line;
+  while (NextLine(line)) {
+    if (line == "\n") return true;
+  }
+  return Position(m);
+}
+
+bool MessageReader::SeekWithin(int64_t offset) {
+  if (message_ < 0 || offset < message_start_) return false;
+  if (message_end_ >= 0 && offset >= message_end_) return false;
+  has_pending_ = false;
+  folder_.reader().Seek(offset);
+  ended_ = saw_end_line_ = false;
+  return true;
+}
+
+bool MessageReader::NextLine(std::string& line) {
+  if (has_pending_) {
+    has_pending_ = false;
+    line.swap(pending_);
+    return true;
+  }
+  if (ended_) return false;
+  if (message_end_ >= 0 && folder_.reader().Tell() >= message_end_) {
+    ended_ = true;
+    return false;
+  }
+  if (!folder_.ReadLine(line)) {
+    ended_ = true;
+    return false;
+  }
+  if (line == ".\n") {
+    ended_ = saw_end_line_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool MessageReader::ReadLine(std::string& line) { return NextLine(line); }
+
+bool MessageReader::ReadHeaderLine(std::string& line) {
+  if (!NextLine(line)) return false;
+  if (line == "\n") return true;
+  for (;;) {
+    const int64_t offset = Tell();
+    if (!NextLine(pending_)) break;
+    if (pending_[0] != ' ' && pending_[0] != '\t') {
+      has_pending_ = true;
+      pending_offset_ = offset;
+      break;
+    }
+    const size_t text = pending_.find_first_not_of(" \t");
+    line.pop_back();  // the "\n" of the part before
+    line.append(pending_, text == std::string::npos ? pending_.size() : text);
+  }
+  return true;
+}
+
+}  // namespace message
