@@ -1,0 +1,149 @@
+// Shift-JIS <-> EUC-JP as EUC-JP-MS lays it out: NEC row 13 in row 13, the IBM extensions
+// in JIS X 0212 (after SS3), the user-defined area in rows 0xF5-0xFE of both planes.
+#include <string>
+#include <string_view>
+
+#include "lib/ruvivaz/kanji_codes.h"
+#include "lib/ruvivaz/ruvivaz.h"
+
+namespace ruvivaz {
+namespace detail {
+namespace {
+
+constexpr unsigned char kSs2 = 0x8E;
+constexpr unsigned char kSs3 = 0x8F;
+constexpr unsigned kUserRowsFirstEuc = 0xF5;  // EUC rows 0xF5-0xFE
+constexpr unsigned kUserRowsFirstJis = 0x7F;  // where SjisToJisCode puts lead 0xF0
+constexpr unsigned kUserRowsPerPlane = 10;
+
+bool IsEucByte(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
+
+}  // namespace
+
+size_t SjisToEucPart(std::string_view in, std::string& out, bool final) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+  const size_t size = in.size();
+  size_t i = 0;
+  while (i < size) {
+    const unsigned char c = bytes[i];
+    if (c < 0x80) {
+      size_t end = i + 1;
+      while (end < size && bytes[end] < 0x80) ++end;
+      out.append(in.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (IsHalfwidthKana(c)) {
+      out.push_back(static_cast<char>(kSs2));
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (IsSjisLead(c)) {
+      if (i + 1 >= size && !final) break;
+      if (i + 1 < size && IsSjisTrail(bytes[i + 1])) {
+        const uint16_t sjis = CanonicalSjis(static_cast<uint16_t>(c << 8 | bytes[i + 1]));
+        const unsigned lead = sjis >> 8;
+        if (lead >= 0xEB && lead <= 0xEF) {
+          // Unassigned rows (their EUC rows belong to the user-defined area): as they are.
+          out.append(in.substr(i, 2));
+        } else if (lead >= 0xFA) {
+          const uint16_t x0212 = IbmToEucMs(sjis);
+          if (x0212 != 0) {
+            out.push_back(static_cast<char>(kSs3));
+            PutCode(out, x0212);
+          } else {
+            out.append(in.substr(i, 2));  // unassigned
+          }
+        } else {
+          const uint16_t jis = SjisToJisCode(lead, sjis & 0xFF);
+          unsigned row = jis >> 8;
+          if (row >= kUserRowsFirstJis) {
+            row -= kUserRowsFirstJis;
+            if (row >= kUserRowsPerPlane) {
+              out.push_back(static_cast<char>(kSs3));
+              row -= kUserRowsPerPlane;
+            }
+            row += kUserRowsFirstEuc - 0x80;
+          }
+          PutCode(out, static_cast<uint16_t>((row << 8 | (jis & 0xFF)) | 0x8080));
+        }
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(static_cast<char>(c));
+    ++i;
+  }
+  return i;
+}
+
+size_t EucToSjisPart(std::string_view in, std::string& out, bool final) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+  const size_t size = in.size();
+  size_t i = 0;
+  while (i < size) {
+    const unsigned char c = bytes[i];
+    if (c < 0x80) {
+      size_t end = i + 1;
+      while (end < size && bytes[end] < 0x80) ++end;
+      out.append(in.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (c == kSs2) {
+      if (i + 1 >= size && !final) break;
+      if (i + 1 < size && IsHalfwidthKana(bytes[i + 1])) {
+        out.push_back(static_cast<char>(bytes[i + 1]));
+        i += 2;
+        continue;
+      }
+    } else if (c == kSs3) {
+      if (i + 2 >= size && !final) break;
+      if (i + 2 < size && IsEucByte(bytes[i + 1]) && IsEucByte(bytes[i + 2])) {
+        const unsigned row = bytes[i + 1];
+        uint16_t sjis;
+        if (row >= kUserRowsFirstEuc) {
+          const unsigned jis_row = row - kUserRowsFirstEuc + kUserRowsFirstJis + kUserRowsPerPlane;
+          sjis = JisToSjisCode(jis_row, bytes[i + 2] & 0x7Fu);
+        } else {
+          sjis = EucMsToIbm(static_cast<uint16_t>(row << 8 | bytes[i + 2]));
+          if (sjis == 0) sjis = kGetaSjis;  // JIS X 0212 has no CP932 form
+        }
+        PutCode(out, sjis);
+        i += 3;
+        continue;
+      }
+    } else if (IsEucByte(c)) {
+      if (i + 1 >= size && !final) break;
+      if (i + 1 < size && IsEucByte(bytes[i + 1])) {
+        unsigned row = c & 0x7Fu;
+        if (c >= kUserRowsFirstEuc) row = c - kUserRowsFirstEuc + kUserRowsFirstJis;
+        PutCode(out, JisToSjisCode(row, bytes[i + 1] & 0x7Fu));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(static_cast<char>(c));
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace detail
+
+std::string SjisToEuc(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size() + sjis.size() / 8);
+  detail::SjisToEucPart(sjis, out, true);
+  return out;
+}
+
+std::string EucToSjis(std::string_view euc) {
+  std::string out;
+  out.reserve(euc.size());
+  detail::EucToSjisPart(euc, out, true);
+  return out;
+}
+
+}  // namespace ruvivaz
