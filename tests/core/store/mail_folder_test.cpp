@@ -257,7 +257,7 @@ TEST(MailFolderTest, FindText) {
   };
   const Case cases[] = {
       {0, "hello", false, 0},  {1, "hello", false, 2}, {0, "hello", true, -1},
-      {0, "HELLO", true, 2},   {0, "a", false, 0},     {0, "A", true, 2},
+      {0, "HELLO", true, 2},   {0, "a", false, 0},     {0, "O a", true, 2},
       {0, "\x83\x41", true, 0}, {0, "..lead", true, 1}, {3, "Hello", true, -1},
       {0, "absent", false, -1},
   };
