@@ -195,6 +195,15 @@ bool MailFolder::RollBack(FolderJournal& journal, FolderError error) {
   return Fail(error);
 }
 
+bool MailFolder::Complete(FolderJournal& journal) {
+  bool applied = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!applied) applied = journal.Apply();
+    if (applied && journal.Finish()) return true;
+  }
+  return false;
+}
+
 bool MailFolder::AppendFile(const std::string& path) {
   if (name_.empty()) return Fail(FolderError::kNotOpen);
   LineReader source(io_);
@@ -386,7 +395,7 @@ bool MailFolder::DeleteMessage(int i) {
   FolderJournal journal(io_, paths);
   if (!journal.Commit(record, write_tails)) return Fail(FolderError::kIo);
   // Committed: from here the deletion is completed, if need be by the next OpenFolder.
-  if (!(journal.Apply() && journal.Finish()) && !(journal.Apply() && journal.Finish())) {
+  if (!Complete(journal)) {
     CloseFolder();
     return Fail(FolderError::kIo);
   }
@@ -402,7 +411,7 @@ bool MailFolder::Clear() {
   JournalRecord record;
   record.kind = JournalRecord::Kind::kReplaceTail;
   if (!journal.Commit(record)) return Fail(FolderError::kIo);
-  if (!(journal.Apply() && journal.Finish()) && !(journal.Apply() && journal.Finish())) {
+  if (!Complete(journal)) {
     CloseFolder();
     return Fail(FolderError::kIo);
   }

@@ -104,6 +104,8 @@ class MailFolder {
   // Undoes a failed append through its journal; closes the folder when even that fails,
   // so the next OpenFolder finishes the job.
   bool RollBack(FolderJournal& journal, FolderError error);
+  // Completes a committed deletion or clearing, trying once more after a failure.
+  bool Complete(FolderJournal& journal);
   void AfterChange();
 
   std::string home_dir_;
