@@ -1,10 +1,10 @@
+// mirl3, the mail client.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "gui/app/program.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Mirl3");
-  window.show();
-  return app.exec();
+  mirl::PrepareEnvironment(argc, argv);
+  QApplication qt_app(argc, argv);
+  return mirl::RunProgram(qt_app);
 }

@@ -1,0 +1,19 @@
+#include "gui/app/cp932_text.h"
+
+#include <QByteArray>
+
+#include "lib/ruvivaz/ruvivaz.h"
+
+namespace mirl {
+
+QString FromCp932(std::string_view cp932) {
+  const std::string utf8 = ruvivaz::Cp932ToUtf8(cp932);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToCp932(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return ruvivaz::Utf8ToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+}  // namespace mirl

@@ -1,0 +1,15 @@
+// The one place where the program's CP932 text meets Qt's strings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+namespace mirl {
+
+QString FromCp932(std::string_view cp932);
+// Characters that CP932 cannot hold become the geta mark.
+std::string ToCp932(const QString& text);
+
+}  // namespace mirl

@@ -1,2 +1,0 @@
-// Replaced by the application object and main window.
-#include <QMainWindow>
