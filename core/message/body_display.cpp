@@ -82,12 +82,13 @@ std::optional<std::string> BodyDisplay::DisplayMail(int m, const TextAcceptor& a
   }
   folder_.set_attachment_count(0);
   folder_.set_attachment_annotations({});
+  annotations_.clear();
   return std::string(kNoMemoryText);
 }
 
 std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
   int attachments = 0;
-  std::string annotations;
+  annotations_.clear();
   std::string text;
   const size_t limit = buffer_size > kDisplayReserveBytes ? buffer_size - kDisplayReserveBytes : 0;
   text.reserve(buffer_size);
@@ -165,7 +166,7 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
     } else if (skipping_data) {
       if (line != "\n") continue;
       skipping_data = false;
-      annotations += FormatAnnotation(part.start, data_pos, part.name, part.uuencode ? 2 : 1);
+      annotations_.push_back(FormatAnnotation(part.start, data_pos, part.name, part.uuencode ? 2 : 1));
       ++attachments;
       shown = kAttachmentMarker;
     } else if (!in_header) {
@@ -179,8 +180,10 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
     }
     text.append(decoded);
   }
+  std::string joined;
+  for (const std::string& annotation : annotations_) joined += annotation;
   folder_.set_attachment_count(attachments);
-  folder_.set_attachment_annotations(std::move(annotations));
+  folder_.set_attachment_annotations(std::move(joined));
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/message/message_texts.h"
 #include "core/message/mime_reader.h"
@@ -35,6 +36,10 @@ class BodyDisplay {
   // closing message); updates the attachment count and annotations only.
   std::string AssembleText(int m, size_t buffer_size = kDisplayBufferBytes);
 
+  // The annotations of the last text assembled, one per attachment found in a multipart
+  // mail (the folder keeps them joined).
+  const std::vector<std::string>& annotations() const { return annotations_; }
+
   // Replaces the decoder of body text lines.
   void set_text_decoder(std::unique_ptr<TextDecoder> decoder) { decoder_ = std::move(decoder); }
 
@@ -47,6 +52,7 @@ class BodyDisplay {
   const mirl::HeaderFilter& filter_;
   MimeReader mime_;
   std::unique_ptr<TextDecoder> decoder_;
+  std::vector<std::string> annotations_;
 };
 
 // "[Start=%08lx, Pos=%08lx, Name="%s", Type=%d]"
