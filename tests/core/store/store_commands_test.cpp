@@ -48,11 +48,12 @@ TEST(StoreCommandsTest, MboxImportAndExportRoundTrip) {
   TempHome home;
   const std::string mbox = home.path() + "/in.mbox";
   WriteWhole(mbox, kMbox);
-  const std::string home_and_folder = home.path() + " '\xE4\xBF\x9D\xE7\xAE\xA1\xEF\xBE\x84\xEF\xBE\x9A\xEF\xBD\xB2'";
+  const std::string keep_tray = "\xE4\xBF\x9D\xE7\xAE\xA1\xEF\xBE\x84\xEF\xBE\x9A\xEF\xBD\xB2";
+  const std::string home_and_folder = home.path() + " '" + keep_tray + "'";
 
   ASSERT_EQ(Mirlutil("folders " + home.path()).status, 0);
   EXPECT_EQ(Mirlutil("import-mbox " + home_and_folder + " " + mbox).output, "2\n");
-  const auto stored = store_test::ReadConsistentFolder(home, "\xE4\xBF\x9D\xE7\xAE\xA1\xEF\xBE\x84\xEF\xBE\x9A\xEF\xBD\xB2");
+  const auto stored = store_test::ReadConsistentFolder(home, keep_tray);
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].text,
             "From: a@example.com\r\nSubject: =?ISO-2022-JP?B?GyRCJEIbKEI=?=\r\n\r\n"
@@ -66,9 +67,9 @@ TEST(StoreCommandsTest, MboxImportAndExportRoundTrip) {
   EXPECT_EQ(Mirlutil("find " + home_and_folder + " DEEPER").output, "0\n");
   EXPECT_EQ(Mirlutil("find " + home_and_folder + " DEEPER --case").output, "");
   EXPECT_EQ(Mirlutil("delete " + home_and_folder + " 0").status, 0);
-  EXPECT_EQ(Mirlutil("count " + folder).output, "1\n");
+  EXPECT_EQ(Mirlutil("count " + home_and_folder).output, "1\n");
   EXPECT_NE(Mirlutil("delete " + home_and_folder + " 1").status, 0);
-  EXPECT_EQ(Mirlutil("rebuild-index " + folder).output, "1\n");
+  EXPECT_EQ(Mirlutil("rebuild-index " + home_and_folder).output, "1\n");
   EXPECT_NE(Mirlutil("import-mbox " + home_and_folder + " " + home.path() + "/absent").status, 0);
 }
 
