@@ -36,12 +36,18 @@ int Failure(const char* command, const std::string& what) {
 
 std::string ErrorText(store::FolderError error) {
   switch (error) {
-    case store::FolderError::kNone: return "failed";
-    case store::FolderError::kNotOpen: return "folder not open";
-    case store::FolderError::kBadArgument: return "bad message number or folder name";
-    case store::FolderError::kIo: return std::string("file error: ") + std::strerror(errno);
-    case store::FolderError::kTooLarge: return "the folder file would exceed 1 GiB - 1 byte";
-    case store::FolderError::kBadMessage: return "message without end line";
+    case store::FolderError::kNone:
+      return "failed";
+    case store::FolderError::kNotOpen:
+      return "folder not open";
+    case store::FolderError::kBadArgument:
+      return "bad message number or folder name";
+    case store::FolderError::kIo:
+      return std::string("file error: ") + std::strerror(errno);
+    case store::FolderError::kTooLarge:
+      return "the folder file would exceed 1 GiB - 1 byte";
+    case store::FolderError::kBadMessage:
+      return "message without end line";
   }
   return "failed";
 }
@@ -165,7 +171,8 @@ int ExportMbox(const Args& args) {
   if (!Open("export-mbox", folder, Cp932(args[1]))) return 1;
   const std::string path = args[2];
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Failure("export-mbox", "cannot create '" + path + "': " + std::strerror(errno));
+  if (fd < 0)
+    return Failure("export-mbox", "cannot create '" + path + "': " + std::strerror(errno));
   store::FileWriter out(store::SystemFileIo(), fd, 0);
   std::string line;
   bool ok = true;

@@ -174,8 +174,8 @@ bool FolderJournal::ReadCommitted() {
   unsigned char header[kHeaderBytes];
   if (io_.Read(fd, header, sizeof header, 0) != static_cast<int64_t>(sizeof header)) return false;
   if (!DecodeHeader(header, record_)) return false;
-  return io_.Size(fd) == static_cast<int64_t>(kHeaderBytes) + record_.index_tail_bytes +
-                             record_.folder_tail_bytes;
+  return io_.Size(fd) ==
+         static_cast<int64_t>(kHeaderBytes) + record_.index_tail_bytes + record_.folder_tail_bytes;
 }
 
 bool FolderJournal::Recover(FileIo& io, const FolderPaths& paths) {

@@ -14,11 +14,10 @@
 namespace store {
 namespace {
 
-constexpr std::array<std::string_view, 4> kSystemFolders = {kInboxName, kTrashName,
-                                                            kKeepTrayName, kOutboxName};
+constexpr std::array<std::string_view, 4> kSystemFolders = {kInboxName, kTrashName, kKeepTrayName,
+                                                            kOutboxName};
 
-std::string Format(std::string_view pattern, std::string_view placeholder,
-                   std::string_view value) {
+std::string Format(std::string_view pattern, std::string_view placeholder, std::string_view value) {
   std::string text(pattern);
   const size_t at = text.find(placeholder);
   if (at != std::string::npos) text.replace(at, placeholder.size(), value);
@@ -85,9 +84,8 @@ std::vector<std::string> FolderSet::BuildFolderList() {
 
 std::vector<std::string> FolderSet::SelectionNames() {
   std::vector<std::string> names = ReadFolderNames();
-  std::erase_if(names, [](const std::string& name) {
-    return name == kTrashName || name == kOutboxName;
-  });
+  std::erase_if(names,
+                [](const std::string& name) { return name == kTrashName || name == kOutboxName; });
   return names;
 }
 

@@ -16,17 +16,17 @@ namespace store {
 struct FolderResult {
   enum class Code {
     kOk,
-    kEmptyName,          // new or renamed folder without a name
-    kNameTooLong,        // new or renamed folder name over kMaxFolderNameBytes
-    kUnusableName,       // a name that can be no file in the folder directory
-    kExists,             // a folder of that name exists (letter case ignored)
-    kSystemFolder,       // rename or delete of a system folder
-    kNoTarget,           // move without a target
-    kTargetTooLong,      // move target name over kMaxFolderNameBytes
-    kTargetIsOutbox,     // move into the outbox
-    kTargetIsShown,      // move into the folder the mail comes from
-    kSaveFailed,         // the copy or the delete of a move failed
-    kFailed,             // a file operation failed (no text of its own)
+    kEmptyName,       // new or renamed folder without a name
+    kNameTooLong,     // new or renamed folder name over kMaxFolderNameBytes
+    kUnusableName,    // a name that can be no file in the folder directory
+    kExists,          // a folder of that name exists (letter case ignored)
+    kSystemFolder,    // rename or delete of a system folder
+    kNoTarget,        // move without a target
+    kTargetTooLong,   // move target name over kMaxFolderNameBytes
+    kTargetIsOutbox,  // move into the outbox
+    kTargetIsShown,   // move into the folder the mail comes from
+    kSaveFailed,      // the copy or the delete of a move failed
+    kFailed,          // a file operation failed (no text of its own)
   };
   Code code = Code::kOk;
   std::string message;  // CP932, empty when there is nothing to show

@@ -139,8 +139,7 @@ void MailFolder::AfterChange() {
 bool MailFolder::ReadEntry(int i, IndexEntry& entry) {
   if (!ValidMessage(i)) return false;
   unsigned char bytes[kIndexEntryBytes];
-  if (io_.Read(index_fd_, bytes, sizeof bytes, int64_t{i} * kIndexEntryBytes) !=
-      kIndexEntryBytes) {
+  if (io_.Read(index_fd_, bytes, sizeof bytes, int64_t{i} * kIndexEntryBytes) != kIndexEntryBytes) {
     return Fail(FolderError::kIo);
   }
   entry = DecodeIndexEntry(bytes);
@@ -240,10 +239,8 @@ bool MailFolder::AppendFile(const std::string& path) {
   }
   // Text after the source's last end line is no message; it is not kept, or it would
   // become the head of the next message appended.
-  if (source.failed() || !folder.Flush() || !index.Flush() ||
-      !io_.Truncate(folder_fd_, last_end) ||
-      !io_.Truncate(index_fd_, index.offset()) || !io_.Sync(folder_fd_) ||
-      !io_.Sync(index_fd_)) {
+  if (source.failed() || !folder.Flush() || !index.Flush() || !io_.Truncate(folder_fd_, last_end) ||
+      !io_.Truncate(index_fd_, index.offset()) || !io_.Sync(folder_fd_) || !io_.Sync(index_fd_)) {
     return RollBack(journal, FolderError::kIo);
   }
   if (!journal.Finish()) return RollBack(journal, FolderError::kIo);
@@ -327,8 +324,7 @@ bool MailFolder::CopyMessageTo(int i, const std::string& target) {
   if (!ended) return fail(reader_.failed() ? FolderError::kIo : FolderError::kBadMessage);
   if (!folder.Flush() || !io_.Sync(folder_fd)) return fail(FolderError::kIo);
   if (index_fd >= 0) {
-    FileWriter index(io_, index_fd,
-                     record.index_length / kIndexEntryBytes * kIndexEntryBytes);
+    FileWriter index(io_, index_fd, record.index_length / kIndexEntryBytes * kIndexEntryBytes);
     if (!AppendEntry(index, static_cast<IndexEntry>(record.folder_length) | marks) ||
         !index.Flush() || !io_.Truncate(index_fd, index.offset()) || !io_.Sync(index_fd)) {
       return fail(FolderError::kIo);

@@ -40,10 +40,10 @@ std::vector<StoredMail> Mails(int count, uint32_t first_marks = 0) {
   std::vector<StoredMail> mails;
   for (int i = 0; i < count; ++i) {
     // Sizes differ so that moved offsets are told apart; one body line is long.
-    mails.push_back({StoredMessage("mail " + std::to_string(i),
-                                   std::string(static_cast<size_t>(40 + 300 * i), 'a' + i) +
-                                       "\r\n..dot"),
-                     i == 0 ? first_marks : (i % 2 != 0 ? kReadMark : kRepliedMark)});
+    mails.push_back(
+        {StoredMessage("mail " + std::to_string(i),
+                       std::string(static_cast<size_t>(40 + 300 * i), 'a' + i) + "\r\n..dot"),
+         i == 0 ? first_marks : (i % 2 != 0 ? kReadMark : kRepliedMark)});
   }
   return mails;
 }
@@ -57,13 +57,19 @@ std::vector<Scenario> Scenarios() {
   const std::vector<StoredMail> four = Mails(4, kReadMark | kRepliedMark);
   std::vector<Scenario> scenarios;
   for (int i = 0; i < 4; ++i) {
-    scenarios.push_back({"delete " + std::to_string(i), {four, {}}, {Without(four, i), {}}, true,
+    scenarios.push_back({"delete " + std::to_string(i),
+                         {four, {}},
+                         {Without(four, i), {}},
+                         true,
                          [i](MailFolder& f, const TempHome&) { return f.DeleteMessage(i); }});
   }
-  scenarios.push_back({"delete only", {{four[1]}, {}}, {{}, {}}, true,
-                       [](MailFolder& f, const TempHome&) { return f.DeleteMessage(0); }});
-  scenarios.push_back({"clear", {four, {}}, {{}, {}}, true,
-                       [](MailFolder& f, const TempHome&) { return f.Clear(); }});
+  scenarios.push_back(
+      {"delete only", {{four[1]}, {}}, {{}, {}}, true, [](MailFolder& f, const TempHome&) {
+         return f.DeleteMessage(0);
+       }});
+  scenarios.push_back({"clear", {four, {}}, {{}, {}}, true, [](MailFolder& f, const TempHome&) {
+                         return f.Clear();
+                       }});
   std::vector<StoredMail> appended = four;
   const std::vector<StoredMail> incoming = Mails(3);
   std::string source;
@@ -72,11 +78,11 @@ std::vector<Scenario> Scenarios() {
     mail.marks = 0;
     appended.push_back(mail);
   }
-  scenarios.push_back({"append", {four, {}}, {appended, {}}, true,
-                       [source](MailFolder& f, const TempHome& home) {
-                         store_test::WriteWhole(home.path() + "/hostmail.$$$", source);
-                         return f.AppendFile(home.path() + "/hostmail.$$$");
-                       }});
+  scenarios.push_back(
+      {"append", {four, {}}, {appended, {}}, true, [source](MailFolder& f, const TempHome& home) {
+         store_test::WriteWhole(home.path() + "/hostmail.$$$", source);
+         return f.AppendFile(home.path() + "/hostmail.$$$");
+       }});
   auto copy = [](MailFolder& f, const TempHome&) { return f.CopyMessageTo(0, kTarget); };
   scenarios.push_back({"copy to new folder", {four, {}}, {four, {four[0]}}, true, copy});
   const std::vector<StoredMail> two = Mails(2);
@@ -144,8 +150,8 @@ TEST(CrashSafetyTest, FailedChangeIsReportedAndLeavesTheFolderAsItWas) {
   for (const Scenario& scenario : Scenarios()) {
     for (const int error : {EIO, ENOSPC}) {
       for (int fault_at = 1;; ++fault_at) {
-        SCOPED_TRACE(scenario.label + ", failing change " + std::to_string(fault_at) +
-                     ", errno " + std::to_string(error));
+        SCOPED_TRACE(scenario.label + ", failing change " + std::to_string(fault_at) + ", errno " +
+                     std::to_string(error));
         TempHome home;
         Prepare(home, scenario);
         FaultyFileIo io(fault_at, FaultyFileIo::Mode::kFail, error);

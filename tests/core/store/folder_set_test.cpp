@@ -33,10 +33,9 @@ TEST(FolderSetTest, ListPutsSystemFoldersFirstAndCreatesThem) {
   TempHome home;
   std::filesystem::remove_all(home.path() + "/FORDER");
   FolderSet set(home.path());
-  std::vector<std::string> expected = {std::string(store::kInboxName),
-                                       std::string(store::kTrashName),
-                                       std::string(store::kKeepTrayName),
-                                       std::string(store::kOutboxName)};
+  std::vector<std::string> expected = {
+      std::string(store::kInboxName), std::string(store::kTrashName),
+      std::string(store::kKeepTrayName), std::string(store::kOutboxName)};
   EXPECT_EQ(set.BuildFolderList(), expected);
   for (const std::string& name : expected) {
     EXPECT_TRUE(store_test::Exists(home.FolderFile(ruvivaz::Cp932ToUtf8(name))));
@@ -69,7 +68,8 @@ TEST(FolderSetTest, NewNameChecks) {
   };
   const Case cases[] = {
       {"", Code::kEmptyName, std::string(store::kNoFolderNameText)},
-      {std::string(129, 'x'), Code::kNameTooLong, Cp932("ﾌｫﾙﾀﾞ名は 128 文字以内で入力してください。")},
+      {std::string(129, 'x'), Code::kNameTooLong,
+       Cp932("ﾌｫﾙﾀﾞ名は 128 文字以内で入力してください。")},
       {"wORK", Code::kExists, Cp932("指定されたﾌｫﾙﾀﾞ(wORK)は既に存在します。")},
       {"a/b", Code::kUnusableName, std::string(store::kUnusableFolderNameText)},
       {"..", Code::kUnusableName, std::string(store::kUnusableFolderNameText)},

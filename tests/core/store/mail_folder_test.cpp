@@ -128,7 +128,8 @@ TEST(MailFolderTest, SeekToBodyAndWriteBodyToUnstuffDotsAndQuote) {
   written.clear();
   ASSERT_TRUE(folder.WriteBodyTo(1, sink, true, [](int) { return std::string("> "); }));
   EXPECT_EQ(written, ".dotted\nplain\n");
-  EXPECT_FALSE(folder.WriteBodyTo(0, [](std::string_view) { return false; }, true));
+  EXPECT_FALSE(folder.WriteBodyTo(
+      0, [](std::string_view) { return false; }, true));
 }
 
 TEST(MailFolderTest, DeleteMessageKeepsOthersWithTheirMarks) {
@@ -207,7 +208,8 @@ TEST(MailFolderTest, AppendFileTakesEachEndedMessageInCrLf) {
   TempHome home;
   WriteFolder(home, kName, {ThreeMails()[0]});
   const std::string source = home.path() + "/hostmail.$$$";
-  WriteWhole(source, "Subject: lf\n\nbody\n.\nSubject: crlf\r\n\r\n..x\r\n.\r\nSubject: cut\n\nrest");
+  WriteWhole(source,
+             "Subject: lf\n\nbody\n.\nSubject: crlf\r\n\r\n..x\r\n.\r\nSubject: cut\n\nrest");
 
   MailFolder folder(home.path());
   ASSERT_TRUE(folder.OpenFolder(kName));
@@ -256,8 +258,8 @@ TEST(MailFolderTest, FindText) {
     int expected;
   };
   const Case cases[] = {
-      {0, "hello", false, 0},  {1, "hello", false, 2}, {0, "hello", true, -1},
-      {0, "HELLO", true, 2},   {0, "a", false, 0},     {0, "O a", true, 2},
+      {0, "hello", false, 0},   {1, "hello", false, 2}, {0, "hello", true, -1},
+      {0, "HELLO", true, 2},    {0, "a", false, 0},     {0, "O a", true, 2},
       {0, "\x83\x41", true, 0}, {0, "..lead", true, 1}, {3, "Hello", true, -1},
       {0, "absent", false, -1},
   };
