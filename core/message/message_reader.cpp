@@ -8,12 +8,9 @@ bool MessageReader::Position(int m) {
   saw_end_line_ = false;
   message_ = -1;
   if (folder_.GetName().empty() || m < 0 || m >= folder_.GetCount()) return false;
-  folder_.SeekMessage(m);
+  if (folder_.SeekMessage(m) < 0) return false;
   message_ = m;
-  message_start_ = folder_.GetOffset(m);
-  message_end_ = m + 1 < folder_.GetCount() ? static_cast<int64_t>(folder_.GetOffset(m + 1)) : -1;
-  // An index that does not fit its folder file must not send us backwards.
-  if (message_end_ >= 0 && message_end_ <= message_start_) message_end_ = -1;
+  message_start_ = folder_.reader().Tell();
   ended_ = false;
   return true;
 }
@@ -31,7 +28,10 @@ bool MessageReader::SeekToBody(int m) {
 
 bool MessageReader::SeekWithin(int64_t offset) {
   if (message_ < 0 || offset < message_start_) return false;
-  if (message_end_ >= 0 && offset >= message_end_) return false;
+  // The next message's start bounds this one; the last message ends with the file.
+  if (message_ + 1 < folder_.GetCount() && offset >= static_cast<int64_t>(folder_.GetOffset(message_ + 1))) {
+    return false;
+  }
   has_pending_ = false;
   folder_.reader().Seek(offset);
   ended_ = saw_end_line_ = false;
@@ -45,10 +45,6 @@ bool MessageReader::NextLine(std::string& line) {
     return true;
   }
   if (ended_) return false;
-  if (message_end_ >= 0 && folder_.reader().Tell() >= message_end_) {
-    ended_ = true;
-    return false;
-  }
   if (!folder_.ReadLine(line)) {
     ended_ = true;
     return false;

@@ -43,7 +43,6 @@ class MessageReader {
   store::MailFolder& folder_;
   int message_ = -1;
   int64_t message_start_ = 0;
-  int64_t message_end_ = -1;  // start of the next message; -1 for the last one
   bool ended_ = true;
   bool saw_end_line_ = false;
   // One line read ahead by ReadHeaderLine to see whether it continues the field.

@@ -1,0 +1,114 @@
+// Stored mail is whatever arrived: the header and MIME readers must take any bytes without
+// crashing, never read outside their message and always come back. The input becomes a
+// folder file (an end line is added) beside a second, well-formed message, and every
+// reader runs over it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/message/body_display.h"
+#include "core/message/header_extractor.h"
+#include "core/message/mail_list.h"
+#include "core/message/mime_reader.h"
+#include "core/settings/header_filter.h"
+#include "core/store/index_entry.h"
+#include "core/store/mail_folder.h"
+
+namespace {
+
+const std::string& Home() {
+  static const std::string home = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "message-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::filesystem::create_directories(pattern + "/FORDER");
+    std::filesystem::create_directories(pattern + "/IDX");
+    std::atexit([] { std::filesystem::remove_all(Home()); });
+    return pattern;
+  }();
+  return home;
+}
+
+// Writes the folder file and its index (one entry per end line), so opening the folder
+// does not have to rebuild the index.
+void WriteFolder(const std::string& text) {
+  std::ofstream(Home() + "/FORDER/fuzz", std::ios::binary | std::ios::trunc) << text;
+  std::string index;
+  size_t start = 0;
+  size_t line = 0;
+  while (line < text.size()) {
+    size_t end = text.find('\n', line);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string_view content = std::string_view(text).substr(line, end - line);
+    if (content == ".\r\n" || content == ".\n") {
+      unsigned char bytes[4];
+      store::EncodeIndexEntry(static_cast<uint32_t>(start), bytes);
+      index.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+      start = end;
+    }
+    line = end;
+  }
+  std::ofstream(Home() + "/IDX/fuzz.IDX", std::ios::binary | std::ios::trunc) << index;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  text += "\r\n.\r\nFrom: b@x\r\nSubject: second\r\n\r\nbody\r\n.\r\n";
+  WriteFolder(text);
+
+  store::MailFolder folder(Home());
+  if (!folder.OpenFolder("fuzz")) std::abort();
+  const int count = folder.GetCount();
+
+  message::MailList list(folder);
+  list.BuildSortTable();
+  for (int type = 0; type <= 5; ++type) {
+    list.SortTable(type);
+    for (int row = 0; row < count; ++row) {
+      if (list.GetListLine(row).size() > 511) std::abort();
+      if (list.MessageToRow(list.RowToMessage(row)) != row) std::abort();
+    }
+  }
+
+  const auto sink = [](std::string_view) { return true; };
+  message::HeaderExtractor headers(folder);
+  message::MimeReader mime(folder);
+  mirl::HeaderFilter filter;
+  for (int m = 0; m < count; ++m) {
+    headers.GetDate(m);
+    headers.GetFromAddress(m);
+    headers.GetSubject(m);
+    headers.GetReplyAddress(m);
+    headers.GetTo(m, "me@x");
+    headers.GetCc(m, "me@x");
+    headers.GetMessageId(m);
+    mime.GetAttachmentName(m);
+    std::string name;
+    mime.FindFirstAttachment(m, name);
+    mime.WriteFirstAttachmentData(m, sink);
+    mime.WriteTextPartQuoted(m, sink);
+
+    for (bool hide_all : {false, true}) {
+      filter.set_hide_all(hide_all);
+      message::BodyDisplay display(folder, filter);
+      folder.set_shown_message(-2);
+      const std::string shown = display.DisplayMail(m).value_or(std::string());
+      if (shown.size() > message::kDisplayBufferBytes) std::abort();
+      std::vector<int64_t> starts;
+      for (const std::string& annotation : display.annotations()) {
+        const int64_t start = std::strtoll(annotation.c_str() + 7, nullptr, 16);
+        const int64_t pos = std::strtoll(annotation.c_str() + annotation.find("Pos=") + 4, nullptr, 16);
+        if (!mime.WritePartData(m, pos, sink)) std::abort();
+        starts.push_back(start);
+      }
+      mime.WriteWithoutParts(m, starts, sink);
+    }
+  }
+  return 0;
+}
