@@ -35,7 +35,7 @@ rare = mails // 2
 def message(i):
     lines = ["From: user%d@example.com" % (i % 97), "To: office@example.com",
              "Subject: message %d" % i, "Date: Mon, 1 Jan 2024 09:00:00 +0900", ""]
-    for _ in range(130):
+    for _ in range(115):
         lines.append(" ".join(rng.choice(words) for _ in range(11)))
     if i == rare:
         lines.append("the word zanzibarquux appears once")

@@ -1,5 +1,7 @@
 #include "core/store/cp932_text.h"
 
+#include <array>
+
 namespace store {
 namespace {
 
@@ -16,6 +18,24 @@ void LowerCp932(std::string& text) {
       ++i;  // the trail byte stays as it is
     } else {
       text[i] = static_cast<char>(LowerAscii(byte));
+    }
+  }
+}
+
+void LowerCp932Lines(char* text, size_t size) {
+  static const auto kLower = [] {
+    std::array<unsigned char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+      table[static_cast<size_t>(byte)] = LowerAscii(static_cast<unsigned char>(byte));
+    }
+    return table;
+  }();
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      text[i] = static_cast<char>(kLower[byte]);
+    } else if (IsLeadByte(byte) && i + 1 < size && text[i + 1] != '\n') {
+      ++i;  // the trail byte stays as it is
     }
   }
 }

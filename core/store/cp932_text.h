@@ -14,6 +14,8 @@ inline bool IsLeadByte(unsigned char byte) {
 
 // Lowers ASCII letters in place; double-byte characters are left alone.
 void LowerCp932(std::string& text);
+// The same on a block of lines: each line starts on a character boundary.
+void LowerCp932Lines(char* text, size_t size);
 // Position of the first occurrence of `needle` in `text` that starts on a character
 // boundary; npos when none.
 size_t FindCp932(std::string_view text, std::string_view needle);

@@ -41,6 +41,7 @@ namespace {
 
 constexpr size_t kIndexBlockEntries = 512 / kIndexEntryBytes;
 constexpr size_t kTailCopyBytes = 1024 * 1024;
+constexpr size_t kSearchBlockBytes = 1024 * 1024;
 constexpr std::string_view kEndLine = ".\n";
 
 bool AppendEntry(FileWriter& writer, IndexEntry entry) {
@@ -436,6 +437,80 @@ int MailFolder::FindText(int i, std::string_view text, bool case_sensitive) {
   if (name_.empty() || i < 0 || i >= count_) return -1;
   std::string wanted(text);
   if (!case_sensitive) LowerCp932(wanted);
+  // Text that holds a line end can only match line by line.
+  if (wanted.empty() || wanted.find_first_of("\r\n") != std::string::npos) {
+    return FindTextByLines(i, wanted, case_sensitive);
+  }
+  // Otherwise the folder file is searched a block of whole lines at a time; a hit is
+  // mapped to its message through the index.
+  int64_t block_start = GetOffset(i);
+  std::vector<char> buffer(kSearchBlockBytes);
+  size_t filled = 0;
+  bool at_end = false;
+  while (!at_end) {
+    const int64_t got = io_.Read(folder_fd_, buffer.data() + filled, buffer.size() - filled,
+                                 block_start + static_cast<int64_t>(filled));
+    if (got < 0) return -1;
+    at_end = got == 0;
+    filled += static_cast<size_t>(got);
+    // Only whole lines are searched; the rest waits for the next block.
+    size_t whole = filled;
+    if (!at_end) {
+      const size_t last = std::string_view(buffer.data(), filled).rfind('\n');
+      if (last == std::string_view::npos) {
+        if (filled == buffer.size()) buffer.resize(buffer.size() * 2);  // a very long line
+        continue;
+      }
+      whole = last + 1;
+    }
+    std::string_view lines(buffer.data(), whole);
+    if (!case_sensitive) LowerCp932Lines(buffer.data(), whole);
+    for (size_t from = 0;;) {
+      const size_t hit = lines.find(wanted, from);
+      if (hit == std::string_view::npos) break;
+      const size_t newline_before = lines.rfind('\n', hit);
+      const size_t line_start = newline_before == std::string_view::npos ? 0 : newline_before + 1;
+      std::string_view line = lines.substr(line_start);
+      line = line.substr(0, line.find('\n'));
+      from = line_start + line.size();             // this line is settled below
+      if (line == "." || line == ".\r") continue;  // end lines are not searched
+      // The hit may have started on a trail byte; a later one in the line may not.
+      const size_t in_line = FindCp932(line, wanted);
+      if (in_line == std::string_view::npos) continue;
+      const int64_t position = block_start + static_cast<int64_t>(line_start + in_line);
+      return MessageAt(position, i);
+    }
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(whole),
+              buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
+    block_start += static_cast<int64_t>(whole);
+    filled -= whole;
+  }
+  return -1;
+}
+
+int MailFolder::MessageAt(int64_t position, int first) {
+  // The last message whose start is at or before the position.
+  int low = first;
+  int high = count_ - 1;
+  while (low < high) {
+    const int middle = low + (high - low + 1) / 2;
+    if (GetOffset(middle) <= position) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  if (low < count_ - 1) return low;
+  // Text after the last end line belongs to no message.
+  reader_.Seek(GetOffset(low));
+  std::string line;
+  while (reader_.ReadLine(line)) {
+    if (line == kEndLine) return position < reader_.Tell() ? low : -1;
+  }
+  return -1;
+}
+
+int MailFolder::FindTextByLines(int i, const std::string& wanted, bool case_sensitive) {
   if (SeekMessage(i) < 0) return -1;
   std::string line;
   while (reader_.ReadLine(line)) {

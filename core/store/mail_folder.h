@@ -104,6 +104,9 @@ class MailFolder {
   // Undoes a failed append through its journal; closes the folder when even that fails,
   // so the next OpenFolder finishes the job.
   bool RollBack(FolderJournal& journal, FolderError error);
+  int FindTextByLines(int i, const std::string& wanted, bool case_sensitive);
+  // The message (at or after `first`) that holds the byte at `position`; -1 when none does.
+  int MessageAt(int64_t position, int first);
   // Completes a committed deletion or clearing, trying once more after a failure.
   bool Complete(FolderJournal& journal);
   void AfterChange();

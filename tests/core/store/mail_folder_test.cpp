@@ -268,11 +268,32 @@ TEST(MailFolderTest, FindText) {
         << c.from << " '" << c.text << "' " << c.case_sensitive;
   }
   // "a" must not match inside "ア" when "a" occurs nowhere else in message 0.
+  // Neither the end line nor text after the last end line belongs to a message.
   WriteFolder(home, "kana", {{"X: \x83\x41\r\n\r\n.\r\n", 0}});
+  WriteWhole(home.FolderFile("kana"), ReadWhole(home.FolderFile("kana")) + "junk\r\n");
   MailFolder kana(home.path());
   ASSERT_TRUE(kana.OpenFolder("kana"));
   EXPECT_EQ(kana.FindText(0, "a", false), -1);
   EXPECT_EQ(kana.FindText(0, "A", true), -1);
+  EXPECT_EQ(kana.FindText(0, ".", true), -1);
+  EXPECT_EQ(kana.FindText(0, "junk", true), -1);
+  EXPECT_EQ(kana.FindText(0, "\x83\x41\n", true), 0);
+}
+
+TEST(MailFolderTest, FindTextAcrossBlocksAndVeryLongLines) {
+  TempHome home;
+  std::vector<StoredMail> mails;
+  const std::string filler(5000, 'f');
+  for (int i = 0; i < 400; ++i) mails.push_back({StoredMessage(std::to_string(i), filler), 0});
+  mails[250] = {StoredMessage("250", filler + " Needle"), 0};
+  mails[390] = {StoredMessage("390", std::string(3 << 20, 'g') + "needle"), 0};
+  WriteFolder(home, kName, mails);
+  MailFolder folder(home.path());
+  ASSERT_TRUE(folder.OpenFolder(kName));
+  EXPECT_EQ(folder.FindText(0, "Needle", true), 250);
+  EXPECT_EQ(folder.FindText(0, "needle", true), 390);
+  EXPECT_EQ(folder.FindText(251, "NEEDLE", false), 390);
+  EXPECT_EQ(folder.FindText(391, "needle", false), -1);
 }
 
 TEST(MailFolderTest, AppendAndCopyStopAtTheAddressableSize) {
