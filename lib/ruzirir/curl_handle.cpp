@@ -1,5 +1,6 @@
 #include "lib/ruzirir/curl_handle.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace ruzirir {
@@ -40,6 +41,18 @@ CURLcode CurlHandle::Perform() {
 
 std::string CurlHandle::error_text(CURLcode code) const {
   return error_buffer_[0] != '\0' ? std::string(error_buffer_) : curl_easy_strerror(code);
+}
+
+bool CurlHandle::ConnectionAlive() const {
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
+      socket == CURL_SOCKET_BAD) {
+    return false;
+  }
+  // Between two commands a host has nothing to say: anything to read now is the end of
+  // the connection (or a TLS alert announcing it).
+  pollfd poll_fd{socket, POLLIN, 0};
+  return poll(&poll_fd, 1, 0) == 0;
 }
 
 void CurlHandle::DropConnection() {

@@ -32,6 +32,9 @@ class CurlHandle {
   // curl's own description of the last failure.
   std::string error_text(CURLcode code) const;
 
+  // True while the last transfer's connection is open and quiet.
+  bool ConnectionAlive() const;
+
   // Closes the connection without a goodbye: a POP3 host then forgets every DELE of
   // the session.
   void DropConnection();

@@ -9,6 +9,7 @@ MessageFileWriter::~MessageFileWriter() {
 }
 
 bool MessageFileWriter::Open(const std::string& native_path) {
+  path_ = native_path;
   file_ = std::fopen(native_path.c_str(), "wb");
   if (file_ == nullptr) return false;
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
@@ -69,6 +70,12 @@ bool MessageFileWriter::Commit() {
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   return ok;
+}
+
+void MessageFileWriter::Abandon() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  if (std::FILE* empty = std::fopen(path_.c_str(), "wb")) std::fclose(empty);
 }
 
 }  // namespace ruzirir

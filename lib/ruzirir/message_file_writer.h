@@ -24,10 +24,13 @@ class MessageFileWriter {
   // Flushes and syncs the file to disk, then closes it. Only a true result means the
   // mails are safe.
   bool Commit();
+  // Gives up: closes the file and leaves it empty.
+  void Abandon();
 
  private:
   bool Put(std::string_view data);
 
+  std::string path_;
   std::FILE* file_ = nullptr;
   bool at_line_start_ = true;
   bool after_cr_ = false;

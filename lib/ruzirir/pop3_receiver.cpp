@@ -124,7 +124,10 @@ bool Pop3Receiver::Retrieve(long number, MessageFileWriter& writer,
   curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Pop3Receiver::WriteToFile);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &writer);
-  const CURLcode code = curl_.Perform();
+  CURLcode code = curl_.Perform();
+  // libcurl ends a mail at its "." line, but also, without an error, when the host
+  // closes the connection halfway; only a connection still open proves the former.
+  if (code == CURLE_OK && !curl_.ConnectionAlive()) code = CURLE_PARTIAL_FILE;
   if (code == CURLE_OK && writer.EndMessage()) return true;
   if (code == CURLE_OK || code == CURLE_WRITE_ERROR) {
     listener_.ReportError(MailFileWriteMessage(native_path));
@@ -185,9 +188,11 @@ int Pop3Receiver::Transfer(const std::string& native_path, bool delete_after, in
   for (long done = 0; done < total; ++done) {
     if (!listener_.Progress(HostListener::Phase::kReceiving, done, total)) {
       listener_.ReportError(ReceiveCancelledMessage());
+      writer.Abandon();
       return Fail(native_path);
     }
     if (!Retrieve(fetch[static_cast<size_t>(done)]->number, writer, native_path)) {
+      writer.Abandon();
       return Fail(native_path);
     }
   }
@@ -215,7 +220,8 @@ int Pop3Receiver::Transfer(const std::string& native_path, bool delete_after, in
       break;
     }
   }
-  if (deleted && !remove.empty()) deleted = SimpleCommand("QUIT", base_url_);
+  // QUIT makes the deletions happen; when there are none, its failure costs nothing.
+  if (deleted) deleted = SimpleCommand("QUIT", base_url_) || remove.empty();
   // After our QUIT the host has closed; without one, closing without it keeps every mail.
   curl_.DropConnection();
   if (!deleted) {
