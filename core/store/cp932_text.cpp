@@ -1,6 +1,8 @@
 #include "core/store/cp932_text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace store {
 namespace {
@@ -30,7 +32,22 @@ void LowerCp932Lines(char* text, size_t size) {
     }
     return table;
   }();
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
   for (size_t i = 0; i < size; ++i) {
+    // Eight single-byte characters at a time while no byte has its high bit (no double-byte
+    // character, no half-width kana): set 0x20 in every byte from 'A' to 'Z'.
+    while (i + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, text + i, 8);
+      if ((word & kHighBits) != 0) break;
+      const uint64_t at_least_a = word + kOnes * (0x80 - 'A');
+      const uint64_t above_z = word + kOnes * (0x7F - 'Z');
+      word |= ((at_least_a & ~above_z) & kHighBits) >> 2;
+      std::memcpy(text + i, &word, 8);
+      i += 8;
+    }
+    if (i >= size) break;
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
       text[i] = static_cast<char>(kLower[byte]);

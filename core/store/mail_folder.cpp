@@ -78,9 +78,15 @@ bool MailFolder::OpenFolder(const std::string& name) {
   if (!FolderJournal::Recover(io_, paths)) return Fail(FolderError::kIo);
 
   folder_fd_ = io_.Open(paths.folder, O_RDWR, 0);
-  if (folder_fd_ < 0) folder_fd_ = io_.Open(paths.folder, O_RDWR | O_CREAT, 0666);
+  bool stale_index = false;
+  if (folder_fd_ < 0) {
+    folder_fd_ = io_.Open(paths.folder, O_RDWR | O_CREAT, 0666);
+    // An index left by a folder deleted or renamed away would point into the new, empty
+    // folder file.
+    stale_index = true;
+  }
   if (folder_fd_ < 0) return Fail(FolderError::kIo);
-  if (!io_.IsRegularFile(paths.index) && !RebuildIndex(paths)) {
+  if ((stale_index || !io_.IsRegularFile(paths.index)) && !RebuildIndex(paths)) {
     CloseFolder();
     return Fail(FolderError::kIo);
   }

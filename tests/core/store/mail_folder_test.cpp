@@ -66,6 +66,12 @@ TEST(MailFolderTest, OpenCreatesMissingFilesAndSameNameIsNotReread) {
   folder.CloseFolder();
   ASSERT_TRUE(folder.OpenFolder(kName));
   EXPECT_EQ(folder.GetCount(), 3);
+  // The index of a folder file that is gone (deleted or renamed away) is not taken over.
+  WriteFolder(home, "gone", ThreeMails());
+  std::filesystem::remove(home.FolderFile("gone"));
+  ASSERT_TRUE(folder.OpenFolder("gone"));
+  EXPECT_EQ(folder.GetCount(), 0);
+  EXPECT_EQ(ReadWhole(home.IndexFile("gone")), "");
 }
 
 TEST(MailFolderTest, RefusesNamesOutsideTheFolderDirectoryAndWorkOnAClosedFolder) {
