@@ -30,16 +30,15 @@ inline constexpr int kVersionDialogId = 100;
 inline constexpr char kVersionDialogTitle[] = "Mirl3のﾊﾞｰｼﾞｮﾝ情報";
 
 // --- String table ---
-inline constexpr char kStrReady[] = "ﾚﾃﾞｨ";                                       // 57345
-inline constexpr char kStrProduct[] = "Mirl3 for Windows 32Bit";                 // 165
-inline constexpr char kStrVersion[] = "Version 2.21";                            // 166
-inline constexpr char kStrOutOfMemory[] = "ﾒﾓﾘ不足のため実行できません。";          // 173
+inline constexpr char kStrReady[] = "ﾚﾃﾞｨ";                                 // 57345
+inline constexpr char kStrProduct[] = "Mirl3 for Windows 32Bit";            // 165
+inline constexpr char kStrVersion[] = "Version 2.21";                       // 166
+inline constexpr char kStrOutOfMemory[] = "ﾒﾓﾘ不足のため実行できません。";  // 173
 inline constexpr char kStrTransferRunning[] =
-    "現在処理中です。\nしばらく待ってから再度実行して下さい。";                      // 183
+    "現在処理中です。\nしばらく待ってから再度実行して下さい。";  // 183
 inline constexpr char kStrBusyQuit[] =
     "現在処理中です。\n終了した場合ﾃﾞｰﾀが壊れる可能性があります。\nよろしいですか。";  // 211
-inline constexpr char kStrWindowCreate[] = "ｳｲﾝﾄﾞｳの作成ができません。";             // 230
-inline constexpr char kStrSocketStartup[] = "Winsock.dllの初期化に失敗しました。";    // 231
+inline constexpr char kStrSocketStartup[] = "Winsock.dllの初期化に失敗しました。";     // 231
 
 // The program's own text for a help page that cannot be shown.
 inline constexpr char kStrHelpUnavailable[] = "ﾍﾙﾌﾟを表示できません。";

@@ -1,14 +1,13 @@
 #include "gui/app/application.h"
 
-#include <cstdio>
-#include <new>
-
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSessionManager>
 #include <QUrl>
+#include <cstdio>
+#include <new>
 
 #include "core/settings/settings.h"
 #include "gui/app/app_resources.h"
@@ -79,12 +78,14 @@ MainFrame* Application::main_frame() const { return main_frame_.data(); }
 
 bool Application::Start(const StartOptions& options) {
   if (options.single_instance) {
-    single_instance_ = std::make_unique<SingleInstance>(QString::fromStdString(platform::ConfigDir()));
+    single_instance_ =
+        std::make_unique<SingleInstance>(QString::fromStdString(platform::ConfigDir()));
     if (!single_instance_->Claim()) {
       handed_over_ = true;  // the running one comes to the front; nothing is shown here
       return false;
     }
-    connect(single_instance_.get(), &SingleInstance::activationRequested, this, &Application::RaiseToFront);
+    connect(single_instance_.get(), &SingleInstance::activationRequested, this,
+            &Application::RaiseToFront);
   }
 
   SetDialogColors();
@@ -95,7 +96,8 @@ bool Application::Start(const StartOptions& options) {
     settings_->Load();
 
     // The folder object of the shown folder joins here with the folder set.
-    const ListFont& list_font = settings_->ReaderDispFont() != 0 ? large_list_font_ : small_list_font_;
+    const ListFont& list_font =
+        settings_->ReaderDispFont() != 0 ? large_list_font_ : small_list_font_;
     main_frame_ = new MainFrame(*this, list_font);
     main_frame_->setAttribute(Qt::WA_DeleteOnClose, false);
     RegisterMainCommands(*this, *main_frame_);
@@ -175,9 +177,13 @@ MessageAnswer Application::ShowMessage(const QString& text, MessageType type) {
       case MessageButtons::kOk:
       case MessageButtons::kOkCancel:
       case MessageButtons::kYesNo:
-      case MessageButtons::kYesNoCancel: icon = MessageIcon::kExclamation; break;
+      case MessageButtons::kYesNoCancel:
+        icon = MessageIcon::kExclamation;
+        break;
       case MessageButtons::kAbortRetryIgnore:
-      case MessageButtons::kRetryCancel: icon = MessageIcon::kNone; break;
+      case MessageButtons::kRetryCancel:
+        icon = MessageIcon::kNone;
+        break;
     }
   }
   return prompt_.Message(active, caption, text, type.buttons, icon);
@@ -229,7 +235,8 @@ void Application::ShowVersion() {
 
 void Application::RaiseToFront() {
   if (!main_frame_) return;
-  if (main_frame_->isMinimized()) main_frame_->setWindowState(main_frame_->windowState() & ~Qt::WindowMinimized);
+  if (main_frame_->isMinimized())
+    main_frame_->setWindowState(main_frame_->windowState() & ~Qt::WindowMinimized);
   main_frame_->show();
   main_frame_->raise();
   // A modal dialog that is open is what the user must answer first.

@@ -2,12 +2,11 @@
 // runs start-up and shutdown, and decides caption and icon of every message box.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
+#include <string>
 
 #include "gui/app/list_font.h"
 #include "gui/app/message_type.h"

@@ -3,13 +3,12 @@
 // a QAction named "cmd_<id>" for menus, toolbars and keys.
 #pragma once
 
-#include <functional>
-#include <map>
-#include <utility>
-
 #include <QAction>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <map>
+#include <utility>
 
 namespace mirl {
 

@@ -13,7 +13,8 @@ QString FromCp932(std::string_view cp932) {
 
 std::string ToCp932(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  return ruvivaz::Utf8ToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return ruvivaz::Utf8ToCp932(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace mirl

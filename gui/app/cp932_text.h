@@ -1,10 +1,9 @@
 // The one place where the program's CP932 text meets Qt's strings.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <string_view>
-
-#include <QString>
 
 namespace mirl {
 

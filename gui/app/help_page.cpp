@@ -22,7 +22,8 @@ QString WriteHelpPage() {
   existing.close();
 
   QSaveFile target(path);
-  if (!target.open(QIODevice::WriteOnly) || target.write(page) != page.size() || !target.commit()) return {};
+  if (!target.open(QIODevice::WriteOnly) || target.write(page) != page.size() || !target.commit())
+    return {};
   return path;
 }
 

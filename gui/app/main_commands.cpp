@@ -23,7 +23,8 @@ void RegisterMainCommands(Application& app, MainFrame& frame) {
   });
   commands.Register(kCmdHelp, QString::fromUtf8("Mirl3のﾍﾙﾌﾟ(&P)"), [&app] { app.OpenHelp(); });
   commands.Register(kCmdHelpIndex, QString(), [&app] { app.OpenHelp(); });
-  commands.Register(kCmdAbout, QString::fromUtf8("Mirl3のﾊﾞｰｼﾞｮﾝ情報(&A)..."), [&app] { app.ShowVersion(); });
+  commands.Register(kCmdAbout, QString::fromUtf8("Mirl3のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
+                    [&app] { app.ShowVersion(); });
 
   RegisterEnvironmentCommands(app, frame);
 }

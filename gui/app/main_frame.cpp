@@ -1,7 +1,5 @@
 #include "gui/app/main_frame.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
@@ -10,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "core/settings/settings.h"
 #include "gui/app/app_resources.h"
@@ -34,7 +33,8 @@ QListWidget* MakeListPane(const char* name, const ListFont& font, QWidget* paren
 
 // Sizes for a splitter of two panes: the first gets `first` pixels, the second the rest.
 void SplitAt(QSplitter* splitter, int first) {
-  const int total = splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
+  const int total =
+      splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
   const int available = std::max(0, total - splitter->handleWidth());
   first = std::clamp(first, 0, available);
   splitter->setSizes({first, available - first});
@@ -47,7 +47,8 @@ MainFrame::MainFrame(Application& app, const ListFont& list_font)
   setObjectName(QString::fromLatin1(kMainWindowClass));
   setWindowTitle(QString::fromUtf8(kMainTitle));
   setWindowIcon(QIcon(QStringLiteral(":/icons/mirl3.png")));
-  messages_.Register(kCommandMessage, [this](qintptr id, qintptr) { ExecuteCommand(static_cast<int>(id)); });
+  messages_.Register(kCommandMessage,
+                     [this](qintptr id, qintptr) { ExecuteCommand(static_cast<int>(id)); });
   BuildPanes(app_.settings().FrameType());
   BuildStatusBar();
 }
@@ -122,7 +123,8 @@ void MainFrame::PostCommand(int id) { MessageTable::Post(this, kCommandMessage, 
 void MainFrame::RefreshCommandStates() {
   const MainState state = CurrentState();
   commands_.Refresh(state);
-  status_connection_->setText(QString::fromUtf8(state.online() ? kStatusConnected : kStatusNoConnect));
+  status_connection_->setText(
+      QString::fromUtf8(state.online() ? kStatusConnected : kStatusNoConnect));
 }
 
 void MainFrame::SetStatusText(const QString& text) { status_message_->setText(text); }

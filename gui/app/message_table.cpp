@@ -1,14 +1,15 @@
 #include "gui/app/message_table.h"
 
-#include <utility>
-
 #include <QCoreApplication>
+#include <utility>
 
 #include "gui/app/window_message_event.h"
 
 namespace mirl {
 
-void MessageTable::Register(int message, Handler handler) { handlers_[message] = std::move(handler); }
+void MessageTable::Register(int message, Handler handler) {
+  handlers_[message] = std::move(handler);
+}
 
 bool MessageTable::Has(int message) const {
   const auto found = handlers_.find(message);

@@ -2,10 +2,9 @@
 // in the window's event()) or sent (Send, handled at once).
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 #include <unordered_map>
-
-#include <QtGlobal>
 
 class QEvent;
 class QObject;

@@ -1,14 +1,13 @@
 #include "gui/app/program.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
@@ -41,14 +40,17 @@ void PrepareEnvironment(int argc, char** argv) {
   // These options need no window; without a display they still work.
   bool windowless = false;
   for (int i = 1; i < argc; ++i) {
-    for (const char* option : {kScreenshotOption, "--help", "-h", "--help-all", "--version", "-v"}) {
+    for (const char* option :
+         {kScreenshotOption, "--help", "-h", "--help-all", "--version", "-v"}) {
       const std::size_t length = std::strlen(option);
-      if (std::strncmp(argv[i], option, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '=')) {
+      if (std::strncmp(argv[i], option, length) == 0 &&
+          (argv[i][length] == '\0' || argv[i][length] == '=')) {
         windowless = true;
       }
     }
   }
-  const bool has_display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  const bool has_display =
+      std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
   if (windowless && !has_display && std::getenv("QT_QPA_PLATFORM") == nullptr) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
@@ -61,11 +63,13 @@ int RunProgram(QApplication& qt_app) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Mirl3, an e-mail client for Japanese-language offices."));
+  parser.setApplicationDescription(
+      QStringLiteral("Mirl3, an e-mail client for Japanese-language offices."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption config_dir_option(
-      QStringLiteral("config-dir"), QStringLiteral("Keep the settings in <dir> instead of ~/.config/Mirl3."),
+      QStringLiteral("config-dir"),
+      QStringLiteral("Keep the settings in <dir> instead of ~/.config/Mirl3."),
       QStringLiteral("dir"));
   const QCommandLineOption screenshot_option(
       QStringLiteral("screenshot"),
@@ -76,7 +80,8 @@ int RunProgram(QApplication& qt_app) {
   parser.addOption(screenshot_option);
   parser.process(qt_app);  // --help, --version and mistakes end the process here
   if (!parser.positionalArguments().isEmpty()) {
-    std::fprintf(stderr, "mirl3: unexpected argument '%s'\n", qPrintable(parser.positionalArguments().first()));
+    std::fprintf(stderr, "mirl3: unexpected argument '%s'\n",
+                 qPrintable(parser.positionalArguments().first()));
     return 2;
   }
 

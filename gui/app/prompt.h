@@ -3,9 +3,8 @@
 // The program uses WidgetPrompt; tests put a scripted one in its place.
 #pragma once
 
-#include <optional>
-
 #include <QString>
+#include <optional>
 
 #include "gui/app/message_type.h"
 

@@ -17,7 +17,8 @@ QString ServerPath(const QString& config_dir) {
   QString runtime_dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (runtime_dir.isEmpty()) runtime_dir = QDir::tempPath();
   const QString canonical = QFileInfo(config_dir).absoluteFilePath();
-  const QByteArray digest = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex();
+  const QByteArray digest =
+      QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex();
   return runtime_dir + QStringLiteral("/mirl3-") + QString::fromLatin1(digest.left(16));
 }
 

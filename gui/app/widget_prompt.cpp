@@ -1,8 +1,5 @@
 #include "gui/app/widget_prompt.h"
 
-#include <utility>
-#include <vector>
-
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -10,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <utility>
+#include <vector>
 
 namespace mirl {
 namespace {
@@ -30,24 +29,35 @@ const ButtonSpec kIgnoreButton{"無視(&I)", QMessageBox::DestructiveRole, Messa
 
 std::vector<ButtonSpec> ButtonsOf(MessageButtons buttons) {
   switch (buttons) {
-    case MessageButtons::kOk: return {kOkButton};
-    case MessageButtons::kOkCancel: return {kOkButton, kCancelButton};
-    case MessageButtons::kYesNo: return {kYesButton, kNoButton};
-    case MessageButtons::kYesNoCancel: return {kYesButton, kNoButton, kCancelButton};
-    case MessageButtons::kAbortRetryIgnore: return {kAbortButton, kRetryButton, kIgnoreButton};
-    case MessageButtons::kRetryCancel: return {kRetryButton, kCancelButton};
+    case MessageButtons::kOk:
+      return {kOkButton};
+    case MessageButtons::kOkCancel:
+      return {kOkButton, kCancelButton};
+    case MessageButtons::kYesNo:
+      return {kYesButton, kNoButton};
+    case MessageButtons::kYesNoCancel:
+      return {kYesButton, kNoButton, kCancelButton};
+    case MessageButtons::kAbortRetryIgnore:
+      return {kAbortButton, kRetryButton, kIgnoreButton};
+    case MessageButtons::kRetryCancel:
+      return {kRetryButton, kCancelButton};
   }
   return {kOkButton};
 }
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::kExclamation: return QMessageBox::Warning;
-    case MessageIcon::kQuestion: return QMessageBox::Question;
-    case MessageIcon::kStop: return QMessageBox::Critical;
-    case MessageIcon::kInformation: return QMessageBox::Information;
+    case MessageIcon::kExclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::kQuestion:
+      return QMessageBox::Question;
+    case MessageIcon::kStop:
+      return QMessageBox::Critical;
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
     case MessageIcon::kUnspecified:
-    case MessageIcon::kNone: break;
+    case MessageIcon::kNone:
+      break;
   }
   return QMessageBox::NoIcon;
 }

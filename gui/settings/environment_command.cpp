@@ -33,8 +33,10 @@ EnvironmentValues CurrentValues(const Settings& settings) {
 }
 
 bool HostIdentityChanged(const Settings& settings, const EnvironmentValues& values) {
-  return values.server != settings.ConfiguredServer() || values.user_name != settings.ConfiguredUserName() ||
-         values.mail_adr != settings.ConfiguredMailAdr() || values.home_dir != settings.ConfiguredHomeDir();
+  return values.server != settings.ConfiguredServer() ||
+         values.user_name != settings.ConfiguredUserName() ||
+         values.mail_adr != settings.ConfiguredMailAdr() ||
+         values.home_dir != settings.ConfiguredHomeDir();
 }
 
 }  // namespace
@@ -61,7 +63,8 @@ void RunEnvironmentSettings(Application& app, MainFrame& frame) {
 
   const EnvironmentValues chosen = dialog.Values();
   if (IsOnline(settings.connection_state())) {
-    if (HostIdentityChanged(settings, chosen)) app.ShowMessage(QString::fromUtf8(kStrHostChangeDeferred));
+    if (HostIdentityChanged(settings, chosen))
+      app.ShowMessage(QString::fromUtf8(kStrHostChangeDeferred));
     settings.SetConfiguredServer(chosen.server);
     settings.SetConfiguredUserName(chosen.user_name);
     settings.SetConfiguredMailAdr(chosen.mail_adr);
@@ -87,7 +90,8 @@ void RunEnvironmentSettings(Application& app, MainFrame& frame) {
   settings.SetMailRead(chosen.mail_read ? 1 : 0);
   settings.SetUseLocal(chosen.use_local ? 1 : 0);
 
-  if (chosen.home_dir != shown.home_dir && settings.connection_state() == ConnectionState::Offline) {
+  if (chosen.home_dir != shown.home_dir &&
+      settings.connection_state() == ConnectionState::Offline) {
     frame.ShowHomeDirectoryFolders();
   }
 }

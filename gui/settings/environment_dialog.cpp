@@ -1,8 +1,5 @@
 #include "gui/settings/environment_dialog.h"
 
-#include <algorithm>
-#include <climits>
-
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
@@ -115,7 +114,8 @@ EnvironmentDialog::EnvironmentDialog(Application& app, QWidget* parent)
   QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("ok"));
   ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel =
+      buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("cancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &EnvironmentDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -185,8 +185,9 @@ bool EnvironmentDialog::CheckInterval() {
     return false;
   }
   if (minutes < kMinMailCheckMinutes || minutes > kMaxMailCheckMinutes) {
-    Reject(check_interval_,
-           QString::fromUtf8(kStrIntervalRange).arg(kMinMailCheckMinutes).arg(kMaxMailCheckMinutes));
+    Reject(
+        check_interval_,
+        QString::fromUtf8(kStrIntervalRange).arg(kMinMailCheckMinutes).arg(kMaxMailCheckMinutes));
     return false;
   }
   accepted_interval_ = minutes;

@@ -20,19 +20,34 @@ inline constexpr std::size_t kMaxRealUserNameBytes = 64;
 inline constexpr int kMinMailCheckMinutes = 3;
 inline constexpr int kMaxMailCheckMinutes = 60;
 
-inline constexpr char kStrNoHomeDir[] = "ﾎｰﾑﾃﾞｨﾚｸﾄﾘが設定されていません。";                  // 3
-inline constexpr char kStrMailAdrTooLong[] = "ﾒｰﾙｱﾄﾞﾚｽは %1 文字以内で入力してください。";     // 139
-inline constexpr char kStrUserNameTooLong[] = "ﾛｸﾞｲﾝ名は %1 文字以内で入力してください。";    // 143
-inline constexpr char kStrServerTooLong[] = "ｻｰﾊﾞｰ名は %1 文字以内で入力してください。";      // 150
-inline constexpr char kStrDataBaseTooLong[] = "ﾃﾞｰﾀﾍﾞｰｽ名は %1 文字以内で入力してください。";  // 151
-inline constexpr char kStrRealNameTooLong[] = "本名は %1 文字以内で入力してください。";        // 152
-inline constexpr char kStrHomeDirTooLong[] = "ﾎｰﾑﾃﾞｨﾚｸﾄﾘは %1 文字以内で入力してください。";  // 153
-inline constexpr char kStrIntervalNotNumber[] = "ﾒｰﾙ到着通知間隔には整数を入力してください。";  // 154
+// String table, by number.
+// 3
+inline constexpr char kStrNoHomeDir[] = "ﾎｰﾑﾃﾞｨﾚｸﾄﾘが設定されていません。";
+// 139
+inline constexpr char kStrMailAdrTooLong[] = "ﾒｰﾙｱﾄﾞﾚｽは %1 文字以内で入力してください。";
+// 143
+inline constexpr char kStrUserNameTooLong[] = "ﾛｸﾞｲﾝ名は %1 文字以内で入力してください。";
+// 150
+inline constexpr char kStrServerTooLong[] = "ｻｰﾊﾞｰ名は %1 文字以内で入力してください。";
+// 151
+inline constexpr char kStrDataBaseTooLong[] = "ﾃﾞｰﾀﾍﾞｰｽ名は %1 文字以内で入力してください。";
+// 152
+inline constexpr char kStrRealNameTooLong[] = "本名は %1 文字以内で入力してください。";
+// 153
+inline constexpr char kStrHomeDirTooLong[] = "ﾎｰﾑﾃﾞｨﾚｸﾄﾘは %1 文字以内で入力してください。";
+// 154
+inline constexpr char kStrIntervalNotNumber[] = "ﾒｰﾙ到着通知間隔には整数を入力してください。";
+// 155
 inline constexpr char kStrIntervalRange[] =
-    "ﾒｰﾙ到着通知間隔には %1 から %2 迄の\n整数を入力してください。";                          // 155
+    "ﾒｰﾙ到着通知間隔には %1 から %2 迄の\n"
+    "整数を入力してください。";
+// 204
 inline constexpr char kStrHostChangeDeferred[] =
-    "変更したｻｰﾊﾞｰ、ﾛｸﾞｲﾝ名、ﾒｰﾙｱﾄﾞﾚｽ、ﾎｰﾑﾃﾞｨﾚｸﾄﾘは\n接続解除時または次回起動時より有効になります。";  // 204
+    "変更したｻｰﾊﾞｰ、ﾛｸﾞｲﾝ名、ﾒｰﾙｱﾄﾞﾚｽ、ﾎｰﾑﾃﾞｨﾚｸﾄﾘは\n"
+    "接続解除時または次回起動時より有効になります。";
+// 205
 inline constexpr char kStrDataBaseChangeDeferred[] =
-    "変更したﾃﾞｰﾀﾍﾞｰｽの設定は\n次回起動時より有効になります。";                              // 205
+    "変更したﾃﾞｰﾀﾍﾞｰｽの設定は\n"
+    "次回起動時より有効になります。";
 
 }  // namespace mirl

@@ -1,10 +1,11 @@
 // The main window's command and message tables: rules, actions, posted commands and
 // messages, and the status bar that follows the connection.
+#include "gui/app/command_table.h"
+
 #include <QAction>
 #include <QLabel>
 
 #include "gui/app/app_resources.h"
-#include "gui/app/command_table.h"
 #include "support/gui_test.h"
 
 namespace mirl::testing {
@@ -22,10 +23,12 @@ TEST_F(CommandTableTest, RulesDecideWhatRunsAndHowActionsLook) {
   std::vector<int> triggered;
   CommandTable<State> table(&parent, [&triggered](int id) { triggered.push_back(id); });
   int runs = 0;
-  QAction* reply = table.Register(115, QStringLiteral("reply"), [&runs] { ++runs; },
-                                  [](const State& state) { return state.mails; });
-  QAction* sort = table.Register(32789, QStringLiteral("sort"), [] {}, nullptr,
-                                 [](const State& state) { return state.sort == 1; });
+  QAction* reply = table.Register(
+      115, QStringLiteral("reply"), [&runs] { ++runs; },
+      [](const State& state) { return state.mails; });
+  QAction* sort = table.Register(
+      32789, QStringLiteral("sort"), [] {}, nullptr,
+      [](const State& state) { return state.sort == 1; });
   table.Register(103, QStringLiteral("connect"), nullptr);
 
   EXPECT_EQ(reply->objectName(), QStringLiteral("cmd_115"));
@@ -61,7 +64,8 @@ TEST_F(MainFrameTest, PostedCommandsAndMessagesRunWhenTheLoopReachesThem) {
   int runs = 0;
   frame().commands().Register(40000, QStringLiteral("test"), [&runs] { ++runs; });
   std::vector<std::pair<qintptr, qintptr>> folders;
-  frame().messages().Register(UM_OPEN_FOLDER, [&folders](qintptr w, qintptr l) { folders.emplace_back(w, l); });
+  frame().messages().Register(UM_OPEN_FOLDER,
+                              [&folders](qintptr w, qintptr l) { folders.emplace_back(w, l); });
 
   frame().PostCommand(40000);
   MessageTable::Post(&frame(), UM_OPEN_FOLDER, 2, -1);
@@ -85,7 +89,8 @@ TEST_F(MainFrameTest, ConnectionStateDrivesRulesAndTheStatusBar) {
   EXPECT_EQ(connection->text(), QStringLiteral("No Connect"));
   EXPECT_TRUE(connect->isEnabled());
 
-  for (const ConnectionState state : {ConnectionState::Connected, ConnectionState::Busy, ConnectionState::SendOffline}) {
+  for (const ConnectionState state :
+       {ConnectionState::Connected, ConnectionState::Busy, ConnectionState::SendOffline}) {
     app->settings().set_connection_state(state);
     frame().RefreshCommandStates();
     EXPECT_EQ(connection->text(), QStringLiteral("Connected"));

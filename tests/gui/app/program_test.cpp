@@ -14,7 +14,8 @@ TEST_F(ProgramTest, ScreenshotRendersTheWindowWithoutWaitingForAnyone) {
   const QString picture = temp_.path() + QStringLiteral("/window.png");
   QProcess program;
   program.setProcessEnvironment(ProgramEnvironment());
-  program.start(ProgramPath(), {QStringLiteral("--config-dir"), config_dir_, QStringLiteral("--screenshot"), picture});
+  program.start(ProgramPath(), {QStringLiteral("--config-dir"), config_dir_,
+                                QStringLiteral("--screenshot"), picture});
   ASSERT_TRUE(program.waitForFinished(60000)) << "mirl3 --screenshot did not end";
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 

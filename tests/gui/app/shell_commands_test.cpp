@@ -45,14 +45,18 @@ TEST_F(ShellCommandsTest, VersionDialogShowsProductAndVersion) {
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].caption, QString::fromUtf8("Mirl3のﾊﾞｰｼﾞｮﾝ情報"));
   EXPECT_EQ(dialogs[0].text, QStringLiteral("dialog_100"));
-  EXPECT_EQ(lines, (QStringList{QStringLiteral("Mirl3 for Windows 32Bit"), QStringLiteral("Version 2.21")}));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("Mirl3 for Windows 32Bit"),
+                                QStringLiteral("Version 2.21")}));
 }
 
 TEST_F(ShellCommandsTest, WindowsFaceNamesResolveToInstalledJapaneseFonts) {
   StartApp();
-  const QStringList japanese_faces = {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
-                                      QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho"),
-                                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP"),
+  const QStringList japanese_faces = {QStringLiteral("IPAGothic"),
+                                      QStringLiteral("IPAPGothic"),
+                                      QStringLiteral("IPAMincho"),
+                                      QStringLiteral("IPAPMincho"),
+                                      QStringLiteral("Noto Sans Mono CJK JP"),
+                                      QStringLiteral("Noto Sans CJK JP"),
                                       QStringLiteral("Noto Serif CJK JP")};
   EXPECT_EQ(app->small_list_font().pixel_height, 12);
   EXPECT_EQ(app->large_list_font().pixel_height, 14);
@@ -61,7 +65,8 @@ TEST_F(ShellCommandsTest, WindowsFaceNamesResolveToInstalledJapaneseFonts) {
   for (const char* face : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "MS Gothic"}) {
     SCOPED_TRACE(face);
     const QFont font(QString::fromUtf8(face));
-    EXPECT_TRUE(japanese_faces.contains(QFontInfo(font).family())) << QFontInfo(font).family().toStdString();
+    EXPECT_TRUE(japanese_faces.contains(QFontInfo(font).family()))
+        << QFontInfo(font).family().toStdString();
     const QFontMetrics metrics(font);
     // Kanji, full-width kana and the half-width kana of the program's texts.
     for (const char32_t c : {U'漢', U'レ', U'ﾚ', U'ﾃ', U'ﾞ'}) EXPECT_TRUE(metrics.inFontUcs4(c));

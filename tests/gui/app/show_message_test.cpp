@@ -30,7 +30,8 @@ TEST_F(ShowMessageTest, BoxesThatNameNoIconGetTheOneTheirButtonsCallFor) {
   };
   for (const auto& c : cases) {
     prompt_.QueueAnswer(MessageAnswer::kCancel);
-    EXPECT_EQ(app->ShowMessage(QStringLiteral("text"), {c.buttons, c.named}), MessageAnswer::kCancel);
+    EXPECT_EQ(app->ShowMessage(QStringLiteral("text"), {c.buttons, c.named}),
+              MessageAnswer::kCancel);
     EXPECT_EQ(prompt_.calls().back().buttons, c.buttons);
     EXPECT_EQ(prompt_.calls().back().icon, c.shown) << static_cast<int>(c.buttons);
   }

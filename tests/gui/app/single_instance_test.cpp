@@ -1,11 +1,12 @@
 // One mirl3 per user and settings directory: a second start brings the first to the front.
+#include "gui/app/single_instance.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "gui/app/single_instance.h"
 #include "support/gui_test.h"
 
 namespace mirl::testing {
@@ -45,7 +46,8 @@ class SecondProgramTest : public GuiTest {
     second.setProcessEnvironment(ProgramEnvironment());
     second.start(ProgramPath(), {QStringLiteral("--config-dir"), config_dir_});
     if (!second.waitForStarted(10000)) return false;
-    const bool ended = QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 30000);
+    const bool ended =
+        QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 30000);
     if (!ended) {
       second.kill();
       second.waitForFinished();

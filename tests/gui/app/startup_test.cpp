@@ -25,7 +25,9 @@ TEST_F(StartupTest, PostsConnectWhenConfiguredElseTheEnvironmentSettings) {
     const char* server;
     const char* home_dir;
     bool connects;
-  } cases[] = {{"", "", false}, {"", "/home/taro/mail", false}, {"pop.example.jp", "", false},
+  } cases[] = {{"", "", false},
+               {"", "/home/taro/mail", false},
+               {"pop.example.jp", "", false},
                {"pop.example.jp", "/home/taro/mail", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.server) + " | " + c.home_dir);
@@ -39,7 +41,8 @@ TEST_F(StartupTest, PostsConnectWhenConfiguredElseTheEnvironmentSettings) {
     frame().commands().SetHandler(kCmdConnect, [&connects] { ++connects; });
     if (!c.connects) {
       prompt_.QueueDialogStep([](QDialog& dialog) {
-        if (Text(dialog, "home_dir").isEmpty()) SetText(dialog, "home_dir", QStringLiteral("/srv/mail"));
+        if (Text(dialog, "home_dir").isEmpty())
+          SetText(dialog, "home_dir", QStringLiteral("/srv/mail"));
         Click(dialog, "ok");
       });
     }

@@ -1,9 +1,8 @@
 // The environment settings command: its checks, the home directory loop, and what it
 // changes online and offline.
-#include <vector>
-
 #include <QAction>
 #include <QDialog>
+#include <vector>
 
 #include "gui/app/app_resources.h"
 #include "support/gui_test.h"
@@ -46,13 +45,14 @@ class EnvironmentDialogTest : public GuiTest {
 };
 
 TEST_F(EnvironmentDialogTest, IntervalMustBeAWholeNumberFromThreeToSixty) {
-  const QString range = QString::fromUtf8("ﾒｰﾙ到着通知間隔には 3 から 60 迄の\n整数を入力してください。");
+  const QString range =
+      QString::fromUtf8("ﾒｰﾙ到着通知間隔には 3 から 60 迄の\n整数を入力してください。");
   const QString number = QString::fromUtf8("ﾒｰﾙ到着通知間隔には整数を入力してください。");
   const struct {
     const char* text;
     QString message;
-  } cases[] = {{"2", range}, {"61", range}, {"abc", number}, {"", number}, {"-5", number},
-               {"99999999999999999999", range}};
+  } cases[] = {{"2", range}, {"61", range},  {"abc", number},
+               {"", number}, {"-5", number}, {"99999999999999999999", range}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     prompt_.ClearCalls();
@@ -130,9 +130,11 @@ TEST_F(EnvironmentDialogTest, ChecksRunInTheirOrderOneFailureAtATime) {
   const struct {
     const char* field;
     const char* value;
-  } mends[] = {{"check_interval", "10"}, {"home_dir", "/m"},        {"server", "s"},    {"real_user_name", "r"},
-               {"data_base", "d"},       {"user_name", "u"},       {"mail_adr", "a@b"}};
-  for (const auto& mend : mends) prompt_.QueueDialogStep(Fill(mend.field, QString::fromLatin1(mend.value)));
+  } mends[] = {{"check_interval", "10"}, {"home_dir", "/m"}, {"server", "s"},
+               {"real_user_name", "r"},  {"data_base", "d"}, {"user_name", "u"},
+               {"mail_adr", "a@b"}};
+  for (const auto& mend : mends)
+    prompt_.QueueDialogStep(Fill(mend.field, QString::fromLatin1(mend.value)));
   RunCommand();
 
   const std::vector<QString> expected = {
@@ -180,7 +182,8 @@ TEST_F(EnvironmentDialogTest, WhileConnectedTheHostIdentityWaitsForTheDisconnect
   frame().messages().Register(UM_REFRESH_FOLDERS, [&refreshes](qintptr, qintptr) { ++refreshes; });
 
   prompt_.QueueDialogStep([](QDialog& dialog) {
-    EXPECT_EQ(Text(dialog, "mail_adr"), QStringLiteral("taro"));  // empty address shows the login name
+    EXPECT_EQ(Text(dialog, "mail_adr"),
+              QStringLiteral("taro"));  // empty address shows the login name
     SetText(dialog, "server", QStringLiteral("new.example.jp"));
     SetText(dialog, "user_name", QStringLiteral("hanako"));
     SetText(dialog, "home_dir", QStringLiteral("/home/hanako/mail"));
@@ -190,9 +193,9 @@ TEST_F(EnvironmentDialogTest, WhileConnectedTheHostIdentityWaitsForTheDisconnect
   });
   RunCommand();
 
-  EXPECT_EQ(prompt_.MessageTexts(),
-            std::vector<QString>{QString::fromUtf8("変更したｻｰﾊﾞｰ、ﾛｸﾞｲﾝ名、ﾒｰﾙｱﾄﾞﾚｽ、ﾎｰﾑﾃﾞｨﾚｸﾄﾘは\n"
-                                                   "接続解除時または次回起動時より有効になります。")});
+  EXPECT_EQ(prompt_.MessageTexts(), std::vector<QString>{QString::fromUtf8(
+                                        "変更したｻｰﾊﾞｰ、ﾛｸﾞｲﾝ名、ﾒｰﾙｱﾄﾞﾚｽ、ﾎｰﾑﾃﾞｨﾚｸﾄﾘは\n"
+                                        "接続解除時または次回起動時より有効になります。")});
   EXPECT_EQ(settings.ConfiguredServer(), "new.example.jp");
   EXPECT_EQ(settings.ConfiguredUserName(), "hanako");
   EXPECT_EQ(settings.ConfiguredHomeDir(), "/home/hanako/mail");
@@ -217,7 +220,8 @@ TEST_F(EnvironmentDialogTest, WhileConnectedTheHostIdentityWaitsForTheDisconnect
 
 TEST_F(EnvironmentDialogTest, OfflineANewHomeDirectoryShowsItsFolders) {
   std::vector<std::pair<int, qintptr>> sent;
-  frame().messages().Register(UM_REFRESH_FOLDERS, [&sent](qintptr, qintptr) { sent.emplace_back(UM_REFRESH_FOLDERS, 0); });
+  frame().messages().Register(
+      UM_REFRESH_FOLDERS, [&sent](qintptr, qintptr) { sent.emplace_back(UM_REFRESH_FOLDERS, 0); });
   frame().messages().Register(UM_OPEN_FOLDER, [&sent](qintptr folder, qintptr mail) {
     EXPECT_EQ(folder, 0);
     sent.emplace_back(UM_OPEN_FOLDER, mail);
@@ -229,7 +233,8 @@ TEST_F(EnvironmentDialogTest, OfflineANewHomeDirectoryShowsItsFolders) {
   EXPECT_TRUE(prompt_.MessageTexts().empty());
   EXPECT_EQ(app->settings().HomeDir(), "/srv/mail");
   EXPECT_EQ(app->settings().ConfiguredHomeDir(), "/srv/mail");
-  EXPECT_EQ(sent, (std::vector<std::pair<int, qintptr>>{{UM_REFRESH_FOLDERS, 0}, {UM_OPEN_FOLDER, -1}}));
+  EXPECT_EQ(sent,
+            (std::vector<std::pair<int, qintptr>>{{UM_REFRESH_FOLDERS, 0}, {UM_OPEN_FOLDER, -1}}));
 
   // The same home directory again: the folders stay as they are.
   sent.clear();

@@ -1,10 +1,9 @@
 #include "support/gui_test.h"
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 
 #include "lib/platform/config_dir.h"
 
@@ -12,7 +11,8 @@ namespace mirl::testing {
 namespace {
 
 // The offscreen platform says so for every window that asks it for what it cannot do.
-void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
   if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
@@ -93,7 +93,8 @@ void GuiTest::ProcessPostedEvents() {
 
 QProcessEnvironment GuiTest::ProgramEnvironment() const {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+  for (const char* name :
+       {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
     environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
   }
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -2,13 +2,13 @@
 // settings directory of the test's own, the scripted prompt, and the application object.
 #pragma once
 
-#include <functional>
-#include <memory>
+#include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 #include "core/settings/settings.h"
 #include "gui/app/application.h"

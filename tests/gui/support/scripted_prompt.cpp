@@ -1,10 +1,10 @@
 #include "support/scripted_prompt.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
-
-#include <gtest/gtest.h>
 
 namespace mirl::testing {
 namespace {
@@ -126,7 +126,9 @@ void SetChecked(QDialog& dialog, const char* name, bool checked) {
   Child<QAbstractButton>(dialog, name)->setChecked(checked);
 }
 
-bool IsChecked(QDialog& dialog, const char* name) { return Child<QAbstractButton>(dialog, name)->isChecked(); }
+bool IsChecked(QDialog& dialog, const char* name) {
+  return Child<QAbstractButton>(dialog, name)->isChecked();
+}
 
 void Click(QDialog& dialog, const char* name) { Child<QAbstractButton>(dialog, name)->click(); }
 

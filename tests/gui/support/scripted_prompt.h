@@ -2,14 +2,13 @@
 // headless and a test reads like the user's session.
 #pragma once
 
+#include <QString>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-#include <QString>
-#include <QUrl>
 
 #include "gui/app/prompt.h"
 
