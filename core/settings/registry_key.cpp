@@ -45,7 +45,8 @@ std::string RegistryKey::SubKeyPath(std::string_view sub_key) const {
 
 bool RegistryKey::OpenSubKey(const std::string& path) { return hive_.CreateKey(path); }
 
-std::int32_t RegistryKey::ReadNumber(std::string_view sub_key, std::string_view name, std::int32_t default_value) {
+std::int32_t RegistryKey::ReadNumber(std::string_view sub_key, std::string_view name,
+                                     std::int32_t default_value) {
   if (!Usable(sub_key, name)) return default_value;
   const std::string path = SubKeyPath(sub_key);
   if (!OpenSubKey(path)) return default_value;
@@ -58,17 +59,20 @@ std::int32_t RegistryKey::ReadNumber(std::string_view sub_key, std::string_view 
   return static_cast<std::int32_t>(number);
 }
 
-std::string RegistryKey::ReadString(std::string_view sub_key, std::string_view name, std::string_view default_value) {
+std::string RegistryKey::ReadString(std::string_view sub_key, std::string_view name,
+                                    std::string_view default_value) {
   if (!Usable(sub_key, name)) return std::string(default_value);
   const std::string path = SubKeyPath(sub_key);
   if (!OpenSubKey(path)) return std::string(default_value);
   const auto value = hive_.QueryValue(path, name);
-  if (!value.has_value() || value->data.size() > kStringBufferSize) return std::string(default_value);
+  if (!value.has_value() || value->data.size() > kStringBufferSize)
+    return std::string(default_value);
   const std::size_t end = value->data.find('\0');
   return value->data.substr(0, end);
 }
 
-bool RegistryKey::ReadBinary(std::string_view sub_key, std::string_view name, std::string& bytes, std::size_t max_size) {
+bool RegistryKey::ReadBinary(std::string_view sub_key, std::string_view name, std::string& bytes,
+                             std::size_t max_size) {
   if (!Usable(sub_key, name)) return false;
   const std::string path = SubKeyPath(sub_key);
   if (!OpenSubKey(path)) return false;
@@ -78,7 +82,8 @@ bool RegistryKey::ReadBinary(std::string_view sub_key, std::string_view name, st
   return true;
 }
 
-bool RegistryKey::ReadBinary(std::string_view sub_key, std::string_view name, void* buffer, std::size_t& size) {
+bool RegistryKey::ReadBinary(std::string_view sub_key, std::string_view name, void* buffer,
+                             std::size_t& size) {
   std::string bytes;
   if (!ReadBinary(sub_key, name, bytes, size)) return false;
   if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
@@ -90,25 +95,32 @@ bool RegistryKey::WriteNumber(std::string_view sub_key, std::string_view name, s
   if (!Usable(sub_key, name)) return false;
   const auto number = static_cast<std::uint32_t>(value);
   platform::RegistryValue data{platform::kRegDword, {}};
-  for (std::size_t i = 0; i < kNumberSize; ++i) data.data += static_cast<char>((number >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < kNumberSize; ++i)
+    data.data += static_cast<char>((number >> (8 * i)) & 0xFF);
   return hive_.SetValue(SubKeyPath(sub_key), name, data);
 }
 
-bool RegistryKey::WriteString(std::string_view sub_key, std::string_view name, std::string_view text) {
+bool RegistryKey::WriteString(std::string_view sub_key, std::string_view name,
+                              std::string_view text) {
   if (!Usable(sub_key, name)) return false;
   platform::RegistryValue data{platform::kRegSz, std::string(text.substr(0, text.find('\0')))};
   data.data += '\0';
   return hive_.SetValue(SubKeyPath(sub_key), name, data);
 }
 
-bool RegistryKey::WriteBinary(std::string_view sub_key, std::string_view name, std::string_view bytes) {
+bool RegistryKey::WriteBinary(std::string_view sub_key, std::string_view name,
+                              std::string_view bytes) {
   if (!Usable(sub_key, name)) return false;
-  return hive_.SetValue(SubKeyPath(sub_key), name, platform::RegistryValue{platform::kRegBinary, std::string(bytes)});
+  return hive_.SetValue(SubKeyPath(sub_key), name,
+                        platform::RegistryValue{platform::kRegBinary, std::string(bytes)});
 }
 
-bool RegistryKey::WriteBinary(std::string_view sub_key, std::string_view name, const void* data, std::size_t length) {
+bool RegistryKey::WriteBinary(std::string_view sub_key, std::string_view name, const void* data,
+                              std::size_t length) {
   if (data == nullptr && length > 0) return false;
-  return WriteBinary(sub_key, name, std::string_view(static_cast<const char*>(data), data != nullptr ? length : 0));
+  return WriteBinary(
+      sub_key, name,
+      std::string_view(static_cast<const char*>(data), data != nullptr ? length : 0));
 }
 
 bool RegistryKey::DeleteSubKey(std::string_view sub_key) {

@@ -40,20 +40,24 @@ class RegistryKey {
 
   // At most 4 bytes, little-endian, zero-extended; longer or missing values give the default.
   // The registry type of the value is not checked.
-  std::int32_t ReadNumber(std::string_view sub_key, std::string_view name, std::int32_t default_value);
+  std::int32_t ReadNumber(std::string_view sub_key, std::string_view name,
+                          std::int32_t default_value);
   // The text up to its terminating zero; a missing value, or one longer than
   // kStringBufferSize bytes with its terminator, gives the default.
-  std::string ReadString(std::string_view sub_key, std::string_view name, std::string_view default_value = {});
+  std::string ReadString(std::string_view sub_key, std::string_view name,
+                         std::string_view default_value = {});
   // Raw bytes into buffer; size is the buffer size on entry and the byte count on return.
   // A value larger than the buffer fails.
   bool ReadBinary(std::string_view sub_key, std::string_view name, void* buffer, std::size_t& size);
   // The same into a string, failing above max_size bytes.
-  bool ReadBinary(std::string_view sub_key, std::string_view name, std::string& bytes, std::size_t max_size);
+  bool ReadBinary(std::string_view sub_key, std::string_view name, std::string& bytes,
+                  std::size_t max_size);
 
   bool WriteNumber(std::string_view sub_key, std::string_view name, std::int32_t value);
   // Stored with its terminating zero; text after an embedded zero is not stored.
   bool WriteString(std::string_view sub_key, std::string_view name, std::string_view text);
-  bool WriteBinary(std::string_view sub_key, std::string_view name, const void* data, std::size_t length);
+  bool WriteBinary(std::string_view sub_key, std::string_view name, const void* data,
+                   std::size_t length);
   bool WriteBinary(std::string_view sub_key, std::string_view name, std::string_view bytes);
 
   // Removes the sub-key with all of its values.

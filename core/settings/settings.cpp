@@ -13,7 +13,8 @@ enum class SettingKind { kNumber, kString };
 enum class SettingRule {
   kPlain,
   kDefaultIsUserName,  // read with the login name just read as default; empty becomes that name
-  kFallbackWhenEmpty,  // an older name, read only when the value before it came out empty; never written
+  kFallbackWhenEmpty,  // an older name, read only when the value before it came out empty; never
+                       // written
 };
 
 struct SettingDefinition {
@@ -35,7 +36,8 @@ namespace {
 constexpr std::string_view kHostKey = "Host";
 constexpr std::string_view kUserKey = "User";
 constexpr std::string_view kWindowKey = "Window";
-constexpr std::string_view kDefaultFontName = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
+constexpr std::string_view kDefaultFontName =
+    "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 constexpr int kBlack = 0x000000;
 constexpr int kWhite = 0xFFFFFF;
 
@@ -45,13 +47,16 @@ const SettingDefinition* Settings::Definitions(std::size_t& count) {
   using S = Settings;
   using K = SettingKind;
   using R = SettingRule;
-  const auto number = [](std::string_view sub_key, std::string_view name, int fallback, int S::*member,
-                         int S::*in_use = nullptr) {
-    return SettingDefinition{sub_key, name, K::kNumber, fallback, {}, member, nullptr, in_use, nullptr, R::kPlain};
+  const auto number = [](std::string_view sub_key, std::string_view name, int fallback,
+                         int S::*member, int S::*in_use = nullptr) {
+    return SettingDefinition{sub_key, name,    K::kNumber, fallback, {},
+                             member,  nullptr, in_use,     nullptr,  R::kPlain};
   };
   const auto text = [](std::string_view sub_key, std::string_view name, std::string_view fallback,
-                       std::string S::*member, std::string S::*in_use = nullptr, R rule = R::kPlain) {
-    return SettingDefinition{sub_key, name, K::kString, 0, fallback, nullptr, member, nullptr, in_use, rule};
+                       std::string S::*member, std::string S::*in_use = nullptr,
+                       R rule = R::kPlain) {
+    return SettingDefinition{sub_key, name,   K::kString, 0,      fallback,
+                             nullptr, member, nullptr,    in_use, rule};
   };
   // In the order of loading.
   static const SettingDefinition kDefinitions[] = {
@@ -117,10 +122,12 @@ void Settings::SetDefaults() {
     if (definition.rule == SettingRule::kFallbackWhenEmpty) continue;
     if (definition.kind == SettingKind::kNumber) {
       this->*definition.number = definition.number_default;
-      if (definition.number_in_use != nullptr) this->*definition.number_in_use = definition.number_default;
+      if (definition.number_in_use != nullptr)
+        this->*definition.number_in_use = definition.number_default;
     } else {
       this->*definition.text = definition.text_default;
-      if (definition.text_in_use != nullptr) this->*definition.text_in_use = definition.text_default;
+      if (definition.text_in_use != nullptr)
+        this->*definition.text_in_use = definition.text_default;
     }
   }
 }
@@ -136,8 +143,10 @@ void Settings::Load() {
   for (std::size_t i = 0; i < count; ++i) {
     const SettingDefinition& definition = definitions[i];
     if (definition.kind == SettingKind::kNumber) {
-      this->*definition.number = key.ReadNumber(definition.sub_key, definition.name, definition.number_default);
-      if (definition.number_in_use != nullptr) this->*definition.number_in_use = this->*definition.number;
+      this->*definition.number =
+          key.ReadNumber(definition.sub_key, definition.name, definition.number_default);
+      if (definition.number_in_use != nullptr)
+        this->*definition.number_in_use = this->*definition.number;
       continue;
     }
     std::string& value = this->*definition.text;
@@ -146,7 +155,8 @@ void Settings::Load() {
         value = key.ReadString(definition.sub_key, definition.name, definition.text_default);
         break;
       case SettingRule::kFallbackWhenEmpty:
-        if (value.empty()) value = key.ReadString(definition.sub_key, definition.name, definition.text_default);
+        if (value.empty())
+          value = key.ReadString(definition.sub_key, definition.name, definition.text_default);
         break;
       case SettingRule::kDefaultIsUserName:
         value = key.ReadString(definition.sub_key, definition.name, user_name_);
@@ -185,7 +195,8 @@ bool Settings::Save(const WindowPlacementSource* placement) {
     if (sub_key != kUserKey) key.DeleteSubKey(sub_key);
     for (std::size_t i = 0; i < count; ++i) {
       const SettingDefinition& definition = definitions[i];
-      if (definition.sub_key != sub_key || definition.rule == SettingRule::kFallbackWhenEmpty) continue;
+      if (definition.sub_key != sub_key || definition.rule == SettingRule::kFallbackWhenEmpty)
+        continue;
       if (definition.kind == SettingKind::kNumber) {
         key.WriteNumber(sub_key, definition.name, this->*definition.number);
       } else {
@@ -209,7 +220,9 @@ const std::string& Settings::MailAdr() const {
   return mail_adr_in_use_.empty() ? user_name_in_use_ : mail_adr_in_use_;
 }
 
-const std::string& Settings::ConfiguredMailAdr() const { return mail_adr_.empty() ? user_name_ : mail_adr_; }
+const std::string& Settings::ConfiguredMailAdr() const {
+  return mail_adr_.empty() ? user_name_ : mail_adr_;
+}
 
 void Settings::ActivateHostSettings() {
   server_in_use_ = server_;

@@ -9,7 +9,8 @@ namespace platform {
 // Writes `content` to a temporary file beside `native_path`, fsyncs it, renames it over
 // `native_path` and fsyncs the directory. The file gets `mode`. False (and the old file
 // untouched) on any failure.
-bool WriteFileAtomically(const std::string& native_path, std::string_view content, unsigned mode = 0600);
+bool WriteFileAtomically(const std::string& native_path, std::string_view content,
+                         unsigned mode = 0600);
 
 // The whole content of a file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& native_path, std::string& content);

@@ -1,10 +1,11 @@
 #include "lib/platform/config_dir.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -34,10 +35,12 @@ std::string ConfigDir() {
   if (!ConfigDirOverride().empty()) return ConfigDirOverride();
   if (std::string dir = Environment("MIRL3_CONFIG_DIR"); !dir.empty()) return dir;
   // A relative XDG_CONFIG_HOME is invalid and ignored.
-  if (std::string xdg = Environment("XDG_CONFIG_HOME"); !xdg.empty() && xdg.front() == '/') return xdg + "/Mirl3";
+  if (std::string xdg = Environment("XDG_CONFIG_HOME"); !xdg.empty() && xdg.front() == '/')
+    return xdg + "/Mirl3";
   std::string home = Environment("HOME");
   if (home.empty()) {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) home = entry->pw_dir;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+      home = entry->pw_dir;
   }
   if (home.empty()) home = ".";
   return home + "/.config/Mirl3";

@@ -12,7 +12,8 @@ constexpr std::string_view kRootName = "HKEY_CURRENT_USER";
 constexpr std::size_t kHexLineWidth = 76;
 
 bool HasControlByte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 // Splits a key path at its separators; a '\' that is the trail byte of a double-byte
@@ -46,7 +47,8 @@ bool IsSameOrBelow(std::string_view path, std::string_view ancestor) {
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -93,8 +95,8 @@ bool ParseHexBytes(std::string_view list, std::string& bytes) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = list.find(',', start);
-    const std::string_view token =
-        TrimBlanks(list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    const std::string_view token = TrimBlanks(list.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (token.size() != 2 || HexDigit(token[0]) < 0 || HexDigit(token[1]) < 0) return false;
     bytes += static_cast<char>(HexDigit(token[0]) * 16 + HexDigit(token[1]));
     if (comma == std::string_view::npos) return true;
@@ -143,7 +145,8 @@ bool ParseData(std::string_view data, NextLine next_line, RegistryValue& value) 
   data = TrimBlanks(data);
   if (!data.empty() && data.front() == '"') {
     std::size_t consumed = 0;
-    if (!ParseQuoted(data, value.data, consumed) || !TrimBlanks(data.substr(consumed)).empty()) return false;
+    if (!ParseQuoted(data, value.data, consumed) || !TrimBlanks(data.substr(consumed)).empty())
+      return false;
     value.type = kRegSz;
     value.data += '\0';
     return true;
@@ -154,7 +157,8 @@ bool ParseData(std::string_view data, NextLine next_line, RegistryValue& value) 
     if (digits.size() != 8 || !ParseHexNumber(digits, number)) return false;
     value.type = kRegDword;
     value.data.clear();
-    for (int shift = 0; shift < 32; shift += 8) value.data += static_cast<char>((number >> shift) & 0xFF);
+    for (int shift = 0; shift < 32; shift += 8)
+      value.data += static_cast<char>((number >> shift) & 0xFF);
     return true;
   }
   std::uint32_t type = kRegBinary;
@@ -163,7 +167,8 @@ bool ParseData(std::string_view data, NextLine next_line, RegistryValue& value) 
     list = data.substr(4);
   } else if (data.substr(0, 4) == "hex(") {
     const std::size_t close = data.find("):");
-    if (close == std::string_view::npos || !ParseHexNumber(data.substr(4, close - 4), type)) return false;
+    if (close == std::string_view::npos || !ParseHexNumber(data.substr(4, close - 4), type))
+      return false;
     list = data.substr(close + 2);
   } else {
     return false;
@@ -290,7 +295,8 @@ bool HiveContent::Parse(std::string_view text) {
         continue;
       }
       const std::string_view inner = line.substr(1, line.size() - 2);
-      if (inner.size() > kRootName.size() && EqualNames(inner.substr(0, kRootName.size()), kRootName) &&
+      if (inner.size() > kRootName.size() &&
+          EqualNames(inner.substr(0, kRootName.size()), kRootName) &&
           inner[kRootName.size()] == '\\') {
         current_path = NormalizePath(inner.substr(kRootName.size() + 1));
         if (current_path.empty()) intact = false;
@@ -322,7 +328,8 @@ bool HiveContent::Parse(std::string_view text) {
       continue;
     }
     if (TrimBlanks(rest.substr(1)) == "-") continue;  // a deletion entry
-    if (!ParseData(rest.substr(1), next_line, value) || current_path.empty() || !ValidValueName(name)) {
+    if (!ParseData(rest.substr(1), next_line, value) || current_path.empty() ||
+        !ValidValueName(name)) {
       intact = false;
       i = next - 1;
       continue;
@@ -353,7 +360,8 @@ std::string HiveContent::Format() const {
         AppendQuoted(out, std::string_view(data.data).substr(0, data.data.size() - 1));
       } else if (data.type == kRegDword && data.data.size() == 4) {
         std::uint32_t number = 0;
-        for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(data.data[static_cast<std::size_t>(i)]);
+        for (int i = 3; i >= 0; --i)
+          number = number << 8 | static_cast<unsigned char>(data.data[static_cast<std::size_t>(i)]);
         char digits[16];
         std::snprintf(digits, sizeof digits, "dword:%08x", number);
         out += digits;

@@ -22,7 +22,8 @@ std::size_t FindChar(std::string_view text, char wanted) {
 }
 
 std::string_view Unquote(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
   }
   return value;
@@ -92,8 +93,8 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
   return std::nullopt;
 }
 
-std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view default_value,
-                               std::size_t buffer_size) const {
+std::string IniFile::GetString(std::string_view section, std::string_view key,
+                               std::string_view default_value, std::size_t buffer_size) const {
   if (buffer_size == 0) return {};
   const std::optional<std::string> value = Find(section, key);
   if (value.has_value()) return std::string(CutToFit(*value, buffer_size - 1));
@@ -101,7 +102,8 @@ std::string IniFile::GetString(std::string_view section, std::string_view key, s
   return std::string(CutToFit(default_value, buffer_size - 1));
 }
 
-std::int32_t IniFile::GetInt(std::string_view section, std::string_view key, std::int32_t default_value) const {
+std::int32_t IniFile::GetInt(std::string_view section, std::string_view key,
+                             std::int32_t default_value) const {
   const std::optional<std::string> value = Find(section, key);
   if (!value.has_value() || value->empty()) return default_value;
   std::string_view digits = *value;

@@ -24,11 +24,12 @@ class IniFile {
   // The value, or `default_value` (less its trailing blanks) when the section or key is
   // missing, cut to fit a buffer of `buffer_size` bytes with its terminating zero: at most
   // buffer_size - 1 bytes, one byte fewer where the cut would split a double-byte character.
-  std::string GetString(std::string_view section, std::string_view key, std::string_view default_value,
-                        std::size_t buffer_size) const;
+  std::string GetString(std::string_view section, std::string_view key,
+                        std::string_view default_value, std::size_t buffer_size) const;
   // The leading decimal number of the value (an optional sign, then digits; 0 when there are
   // none), wrapping at 32 bits. A missing key or an empty value gives `default_value`.
-  std::int32_t GetInt(std::string_view section, std::string_view key, std::int32_t default_value) const;
+  std::int32_t GetInt(std::string_view section, std::string_view key,
+                      std::int32_t default_value) const;
 
  private:
   struct Entry {

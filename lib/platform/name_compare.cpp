@@ -15,7 +15,8 @@ bool EqualNames(std::string_view a, std::string_view b) {
     const std::size_t length = Cp932CharLength(a, i);
     if (length == 2) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-    } else if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) {
+    } else if (FoldAscii(static_cast<unsigned char>(a[i])) !=
+               FoldAscii(static_cast<unsigned char>(b[i]))) {
       return false;
     }
     i += length;

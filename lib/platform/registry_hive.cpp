@@ -1,12 +1,13 @@
 #include "lib/platform/registry_hive.h"
 
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "lib/platform/atomic_file.h"
 #include "lib/platform/config_dir.h"
@@ -34,9 +35,10 @@ std::optional<std::string> FileSignature(const std::string& path, int* error = n
     if (error != nullptr) *error = errno;
     return std::nullopt;
   }
-  return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' + std::to_string(info.st_size) +
-         ':' + std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec) + ':' +
-         std::to_string(info.st_ctim.tv_sec) + '.' + std::to_string(info.st_ctim.tv_nsec);
+  return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' +
+         std::to_string(info.st_size) + ':' + std::to_string(info.st_mtim.tv_sec) + '.' +
+         std::to_string(info.st_mtim.tv_nsec) + ':' + std::to_string(info.st_ctim.tv_sec) + '.' +
+         std::to_string(info.st_ctim.tv_nsec);
 }
 
 }  // namespace
@@ -143,15 +145,18 @@ bool RegistryHive::CreateKey(std::string_view key_path) {
   });
 }
 
-std::optional<RegistryValue> RegistryHive::QueryValue(std::string_view key_path, std::string_view name) {
+std::optional<RegistryValue> RegistryHive::QueryValue(std::string_view key_path,
+                                                      std::string_view name) {
   if (update_depth_ == 0) Refresh();
   const RegistryValue* value = content_.Find(key_path, name);
   if (value == nullptr) return std::nullopt;
   return *value;
 }
 
-bool RegistryHive::SetValue(std::string_view key_path, std::string_view name, const RegistryValue& value) {
-  if (HiveContent::NormalizePath(key_path).empty() || !HiveContent::ValidValueName(name)) return false;
+bool RegistryHive::SetValue(std::string_view key_path, std::string_view name,
+                            const RegistryValue& value) {
+  if (HiveContent::NormalizePath(key_path).empty() || !HiveContent::ValidValueName(name))
+    return false;
   return Modify([&](HiveContent& content) {
     const RegistryValue* existing = content.Find(key_path, name);
     if (existing != nullptr && *existing == value) return ChangeResult::kUnchanged;

@@ -1,9 +1,10 @@
 #include "lib/platform/temp_file_name.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "lib/platform/file_name.h"
 

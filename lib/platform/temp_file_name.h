@@ -6,8 +6,8 @@
 
 namespace platform {
 
-inline constexpr std::string_view kTempPrefix = "mirl";       // body text, folder tails
-inline constexpr std::string_view kIndexTempPrefix = "idx";   // index tails
+inline constexpr std::string_view kTempPrefix = "mirl";      // body text, folder tails
+inline constexpr std::string_view kIndexTempPrefix = "idx";  // index tails
 
 // $TMPDIR when set, else /tmp when it is a directory, else "." (native path).
 std::string TempDirectory();

@@ -30,7 +30,8 @@ TEST_F(RegistryKeyTest, NothingWorksWithoutARootKeyOrWithEmptyNames) {
       {&open, "User", ""},
   };
   for (const auto& c : cases) {
-    const std::string what = std::string(c.key == &closed ? "closed" : "open") + " [" + c.sub_key + "] " + c.name;
+    const std::string what =
+        std::string(c.key == &closed ? "closed" : "open") + " [" + c.sub_key + "] " + c.name;
     EXPECT_EQ(c.key->ReadNumber(c.sub_key, c.name, 7), 7) << what;
     EXPECT_EQ(c.key->ReadString(c.sub_key, c.name, "dflt"), "dflt") << what;
     std::string bytes;
@@ -61,8 +62,8 @@ TEST_F(RegistryKeyTest, NumbersAreAtMostFourBytes) {
     const char* name;
     std::int32_t expected;
   } cases[] = {
-      {"Negative", -1}, {"Position", INT32_MIN}, {"FiveBytes", 99}, {"TwoBytes", 0x1234}, {"Text", 0x31},
-      {"Missing", 99},
+      {"Negative", -1},     {"Position", INT32_MIN}, {"FiveBytes", 99},
+      {"TwoBytes", 0x1234}, {"Text", 0x31},          {"Missing", 99},
   };
   for (const auto& c : cases) EXPECT_EQ(key.ReadNumber("T", c.name, 99), c.expected) << c.name;
 }

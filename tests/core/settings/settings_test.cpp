@@ -31,7 +31,8 @@ const std::vector<StoredSetting>& AllStoredSettings() {
       {"Host", "UseLocal", 1, [](S s) -> Stored { return s.UseLocal(); }},
       {"Host", "UserName", "taro", [](S s) -> Stored { return s.UserName(); }},
       {"Host", "MailAdr", "taro@example.co.jp", [](S s) -> Stored { return s.MailAdr(); }},
-      {"Host", "RealUserName", "\x8e\x52\x93\x63\x91\xbe\x98\x59", [](S s) -> Stored { return s.RealUserName(); }},
+      {"Host", "RealUserName", "\x8e\x52\x93\x63\x91\xbe\x98\x59",
+       [](S s) -> Stored { return s.RealUserName(); }},
       {"User", "HomeDir", "/home/taro/\x95\x5c", [](S s) -> Stored { return s.HomeDir(); }},
       {"User", "Signature", "work.sig", [](S s) -> Stored { return s.Signature(); }},
       {"User", "AddSignature", 1, [](S s) -> Stored { return s.AddSignature(); }},
@@ -46,10 +47,14 @@ const std::vector<StoredSetting>& AllStoredSettings() {
       {"User", "MailSortType", 5, [](S s) -> Stored { return s.MailSortType(); }},
       {"User", "ToolBarType", 1, [](S s) -> Stored { return s.ToolBarType(); }},
       {"User", "SendToolBarType", 1, [](S s) -> Stored { return s.SendToolBarType(); }},
-      {"User", "fColor", 0x0000FF, [](S s) -> Stored { return static_cast<int>(s.DisplayColor(false)); }},
-      {"User", "bColor", 0x00FF00, [](S s) -> Stored { return static_cast<int>(s.DisplayColor(true)); }},
-      {"User", "SendfColor", 0x112233, [](S s) -> Stored { return static_cast<int>(s.SendColor(false)); }},
-      {"User", "SendbColor", 0x445566, [](S s) -> Stored { return static_cast<int>(s.SendColor(true)); }},
+      {"User", "fColor", 0x0000FF,
+       [](S s) -> Stored { return static_cast<int>(s.DisplayColor(false)); }},
+      {"User", "bColor", 0x00FF00,
+       [](S s) -> Stored { return static_cast<int>(s.DisplayColor(true)); }},
+      {"User", "SendfColor", 0x112233,
+       [](S s) -> Stored { return static_cast<int>(s.SendColor(false)); }},
+      {"User", "SendbColor", 0x445566,
+       [](S s) -> Stored { return static_cast<int>(s.SendColor(true)); }},
       {"User", "Editor", "/usr/bin/vi", [](S s) -> Stored { return s.Editor(); }},
       {"User", "EdtAutoChk", 1, [](S s) -> Stored { return s.EdtAutoChk(); }},
       {"User", "UseExtEditor", 1, [](S s) -> Stored { return s.UseExtEditor(); }},
@@ -61,7 +66,8 @@ const std::vector<StoredSetting>& AllStoredSettings() {
       {"Window", "MailListWindowSize", 200, [](S s) -> Stored { return s.MailListWindowSize(); }},
       {"Window", "FrameType", 0, [](S s) -> Stored { return s.FrameType(); }},
       {"User", "EditerDispFontSize", 100, [](S s) -> Stored { return s.EditerDispFontSize(); }},
-      {"User", "EditerDispFontName", "IPAGothic", [](S s) -> Stored { return s.EditerDispFontName(); }},
+      {"User", "EditerDispFontName", "IPAGothic",
+       [](S s) -> Stored { return s.EditerDispFontName(); }},
       {"User", "PrintFontSize", 110, [](S s) -> Stored { return s.PrintFontSize(); }},
       {"User", "PrintFontName", "IPAMincho", [](S s) -> Stored { return s.PrintFontName(); }},
       {"User", "DispFontSize", 120, [](S s) -> Stored { return s.DispFontSize(); }},
@@ -152,7 +158,8 @@ TEST_F(SettingsTest, EveryValueLoadsIntoItsGetterAndSavesBackUnchanged) {
     if (const int* number = std::get_if<int>(&setting.sample)) {
       EXPECT_EQ(key_.ReadNumber(setting.sub_key, setting.name, 12345), *number) << setting.name;
     } else {
-      EXPECT_EQ(key_.ReadString(setting.sub_key, setting.name, "missing"), std::get<std::string>(setting.sample))
+      EXPECT_EQ(key_.ReadString(setting.sub_key, setting.name, "missing"),
+                std::get<std::string>(setting.sample))
           << setting.name;
     }
   }

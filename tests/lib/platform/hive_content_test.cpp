@@ -32,7 +32,8 @@ TEST(HiveContentTest, EveryKindOfValueSurvivesTheTextForm) {
       {"", Sz("default value")},
   };
   HiveContent content;
-  for (const auto& c : cases) ASSERT_TRUE(content.Set("Software\\Hollin Works\\Mirl3\\\x83\x5D", c.name, c.value));
+  for (const auto& c : cases)
+    ASSERT_TRUE(content.Set("Software\\Hollin Works\\Mirl3\\\x83\x5D", c.name, c.value));
   ASSERT_TRUE(content.CreateKey("Software\\Hollin Works\\Mirl3\\Empty"));
 
   HiveContent reread;
@@ -48,14 +49,14 @@ TEST(HiveContentTest, EveryKindOfValueSurvivesTheTextForm) {
 
 TEST(HiveContentTest, ReadsTheUsualRegistryEditorForms) {
   HiveContent content;
-  ASSERT_TRUE(content.Parse(
-      "REGEDIT4\r\n\r\n"
-      "[HKEY_CURRENT_USER\\Software\\Hollin Works\\Mirl3\\Key]\r\n"
-      "\"Code\"=hex:01,02,\\\r\n"
-      "  03,04\r\n"
-      "\"MailChkTime\"=dword:0000000A\r\n"
-      "; a comment\r\n"
-      "@=\"default\"\r\n"));
+  ASSERT_TRUE(
+      content.Parse("REGEDIT4\r\n\r\n"
+                    "[HKEY_CURRENT_USER\\Software\\Hollin Works\\Mirl3\\Key]\r\n"
+                    "\"Code\"=hex:01,02,\\\r\n"
+                    "  03,04\r\n"
+                    "\"MailChkTime\"=dword:0000000A\r\n"
+                    "; a comment\r\n"
+                    "@=\"default\"\r\n"));
   const RegistryValue* code = content.Find("Software\\Hollin Works\\Mirl3\\Key", "Code");
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(code->data, "\x01\x02\x03\x04");
@@ -69,7 +70,8 @@ TEST(HiveContentTest, ReadsTheUsualRegistryEditorForms) {
 
 TEST(HiveContentTest, DamagedTextLoadsWhatItCan) {
   const std::string good =
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\S\\Host]\n\"Server\"=\"mail\"\n\"UseLocal\"=dword:00000001\n";
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\S\\Host]\n\"Server\"=\"mail\"\n\"UseLocal\"=dword:"
+      "00000001\n";
   const struct {
     const char* what;
     std::string text;
@@ -83,7 +85,8 @@ TEST(HiveContentTest, DamagedTextLoadsWhatItCan) {
       {"broken key header", good + "[HKEY_CURRENT_USER\\S\\Other\n\"X\"=\"y\"\n", "X"},
       {"value before any key", "\"Lost\"=\"x\"\n" + good, "Lost"},
       {"text after a string", good + "\"Tail\"=\"a\" b\n", "Tail"},
-      {"key of another root", good + "[HKEY_LOCAL_MACHINE\\S\\Host]\n\"Machine\"=\"x\"\n", "Machine"},
+      {"key of another root", good + "[HKEY_LOCAL_MACHINE\\S\\Host]\n\"Machine\"=\"x\"\n",
+       "Machine"},
       {"binary zero bytes", good + std::string("\"Z\0\"=\"x\"\n", 9), "Z"},
   };
   for (const auto& c : cases) {

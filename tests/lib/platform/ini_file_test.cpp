@@ -86,7 +86,8 @@ TEST(IniFileTest, ReadsNumbersFromTheLeadingDigits) {
     std::int32_t fallback;
     std::int32_t expected;
   } cases[] = {
-      {"MailChkTime", 3, 15}, {"Negative", 0, -2}, {"Letters", 7, 0}, {"Big", 0, 1}, {"Missing", 3, 3},
+      {"MailChkTime", 3, 15}, {"Negative", 0, -2}, {"Letters", 7, 0},
+      {"Big", 0, 1},          {"Missing", 3, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(ini.GetInt("User", c.key, c.fallback), c.expected) << c.key;
   EXPECT_EQ(ini.GetInt("Host", "Empty", 32767), 32767);
@@ -100,7 +101,8 @@ TEST(IniFileTest, AMissingFileGivesEveryDefault) {
   EXPECT_EQ(ini.GetString("Host", "Server", "x", 1024), "x");
   EXPECT_EQ(ini.GetInt("User", "MailDel", 1), 1);
 
-  std::ofstream(scratch.File("mirl3.ini"), std::ios::binary) << "[User]\nMailDel=0";  // no final line end
+  std::ofstream(scratch.File("mirl3.ini"), std::ios::binary)
+      << "[User]\nMailDel=0";  // no final line end
   EXPECT_TRUE(ini.Load(scratch.File("mirl3.ini")));
   EXPECT_EQ(ini.GetInt("User", "MailDel", 1), 0);
 }

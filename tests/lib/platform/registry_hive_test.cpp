@@ -73,7 +73,9 @@ TEST(RegistryHiveTest, ConcurrentProcessesDoNotEraseEachOthersValues) {
       for (int i = 0; i < kValuesEach; ++i) {
         // One writer batches pairs of writes, the others write one value at a time.
         if (writer == 0) hive.BeginUpdate();
-        ok = hive.SetValue(kKey, "W" + std::to_string(writer) + "_" + std::to_string(i), Sz(std::to_string(i))) && ok;
+        ok = hive.SetValue(kKey, "W" + std::to_string(writer) + "_" + std::to_string(i),
+                           Sz(std::to_string(i))) &&
+             ok;
         if (writer == 0) ok = hive.EndUpdate() && ok;
       }
       ::_exit(ok ? 0 : 1);
@@ -87,7 +89,8 @@ TEST(RegistryHiveTest, ConcurrentProcessesDoNotEraseEachOthersValues) {
   RegistryHive hive(path);
   for (int writer = 0; writer < kWriters; ++writer) {
     for (int i = 0; i < kValuesEach; ++i) {
-      EXPECT_EQ(hive.QueryValue(kKey, "W" + std::to_string(writer) + "_" + std::to_string(i)), Sz(std::to_string(i)));
+      EXPECT_EQ(hive.QueryValue(kKey, "W" + std::to_string(writer) + "_" + std::to_string(i)),
+                Sz(std::to_string(i)));
     }
   }
 }
@@ -103,7 +106,7 @@ TEST(RegistryHiveTest, ABatchReachesTheFileOnlyAtItsEnd) {
   ASSERT_TRUE(hive.DeleteKey(kKey));
   ASSERT_TRUE(hive.SetValue(kKey, "New", Sz("new")));
   EXPECT_FALSE(hive.QueryValue(kKey, "Kept").has_value());  // the batch sees its own changes
-  EXPECT_EQ(ReadFile(path), before);                         // the file does not, yet
+  EXPECT_EQ(ReadFile(path), before);                        // the file does not, yet
   ASSERT_TRUE(hive.EndUpdate());
 
   RegistryHive check(path);
@@ -115,7 +118,8 @@ TEST(RegistryHiveTest, ADamagedFileIsRepairedAndItsOriginalKept) {
   testing_support::ScratchDir scratch;
   const std::string path = scratch.File("registry.reg");
   const std::string damaged =
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Hollin Works\\Mirl3\\User]\n\"HomeDir\"=\"/m\"\n\"Sig";
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Hollin "
+      "Works\\Mirl3\\User]\n\"HomeDir\"=\"/m\"\n\"Sig";
   std::ofstream(path, std::ios::binary) << damaged;
 
   RegistryHive hive(path);

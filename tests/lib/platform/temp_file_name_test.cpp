@@ -15,7 +15,8 @@ namespace {
 TEST(TempFileNameTest, CreatesDistinctEmptyPrivateFilesWithThePrefix) {
   testing_support::ScratchDir scratch;
   std::set<std::string> names;
-  for (const std::string_view prefix : {kTempPrefix, kIndexTempPrefix, kTempPrefix, kIndexTempPrefix}) {
+  for (const std::string_view prefix :
+       {kTempPrefix, kIndexTempPrefix, kTempPrefix, kIndexTempPrefix}) {
     const std::string path = CreateTempFile(prefix, scratch.path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.rfind(scratch.path() + "/" + std::string(prefix), 0), 0u) << path;
