@@ -21,6 +21,15 @@ std::size_t FindChar(std::string_view text, char wanted) {
   return std::string_view::npos;
 }
 
+// The same, last position.
+std::size_t FindLastChar(std::string_view text, char wanted) {
+  std::size_t found = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); i += Cp932CharLength(text, i)) {
+    if (text[i] == wanted) found = i;
+  }
+  return found;
+}
+
 std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
@@ -62,7 +71,8 @@ void IniFile::LoadText(std::string_view text) {
     start = end + 1;
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
-      const std::size_t close = FindChar(line, ']');
+      // The name runs to the last ']', so a name may hold one itself.
+      const std::size_t close = FindLastChar(line, ']');
       if (close == std::string_view::npos) {
         current = nullptr;  // a broken header: its lines belong to no section
         continue;

@@ -35,7 +35,9 @@ const char kIni[] =
     "[HOST]\n"
     "RealUserName=in the second Host section\n"
     "[\x83\x41\x95\x5C]\n"
-    "Key=dbcs section\n";
+    "Key=dbcs section\n"
+    "[Odd]Name]\n"
+    "Key=odd\n";
 
 TEST(IniFileTest, ReadsStringsAsTheProfileFunctionsDo) {
   IniFile ini;
@@ -63,7 +65,9 @@ TEST(IniFileTest, ReadsStringsAsTheProfileFunctionsDo) {
       {"Host", "Lost", "none", 1024, "none"},
       {"", "orphan", "none", 1024, "none"},
       {"\x83\x41\x95\x5C", "key", "", 1024, "dbcs section"},
-      {"\x83\x61\x95\x5C", "key", "none", 1024, "none"},  // a trail byte 'A' is no letter
+      {"\x83\x61\x95\x5C", "key", "none", 1024, "none"},
+      {"Odd]Name", "Key", "", 1024,
+       "odd"},  // the name runs to the last ']'   // a trail byte 'A' is no letter
       // The buffer holds its size less one byte and never half a character.
       {"Host", "Server", "", 5, "mail"},
       {"Host", "Sjis", "", 4, "\x95\x5C"},
