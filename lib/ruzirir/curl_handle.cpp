@@ -36,6 +36,9 @@ void CurlHandle::Configure(const Endpoint& endpoint, const std::string& ca_file,
 
 CURLcode CurlHandle::Perform() {
   error_buffer_[0] = '\0';
+  last_reply_.clear();
+  error_reply_.clear();
+  partial_reply_.clear();
   return curl_easy_perform(curl_);
 }
 
@@ -80,7 +83,11 @@ int CurlHandle::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void
     std::string line = handle->partial_reply_.substr(0, end);
     handle->partial_reply_.erase(0, end + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) handle->last_reply_ = std::move(line);
+    if (line.empty()) continue;
+    // The first refusal (POP3 "-ERR", SMTP 4xx/5xx) is the reason; a QUIT may follow it.
+    const bool refusal = line.rfind("-ERR", 0) == 0 || line[0] == '4' || line[0] == '5';
+    if (refusal && handle->error_reply_.empty()) handle->error_reply_ = line;
+    handle->last_reply_ = std::move(line);
   }
   return 0;
 }

@@ -27,8 +27,9 @@ class CurlHandle {
 
   CURLcode Perform();
 
-  // The host's last reply line (without CR LF), empty when it said nothing yet.
-  const std::string& last_reply() const { return last_reply_; }
+  // What the host said during the last Perform (without CR LF): its refusal when it
+  // refused something, else its last reply line; empty when it said nothing.
+  const std::string& last_reply() const { return error_reply_.empty() ? last_reply_ : error_reply_; }
   // curl's own description of the last failure.
   std::string error_text(CURLcode code) const;
 
@@ -45,6 +46,7 @@ class CurlHandle {
   CURL* curl_ = nullptr;
   char error_buffer_[CURL_ERROR_SIZE] = {};
   std::string last_reply_;
+  std::string error_reply_;
   std::string partial_reply_;
 };
 

@@ -13,8 +13,8 @@ namespace ruzirir_test {
 class ScriptedServer {
  public:
   struct Step {
-    enum Kind { kAccept, kExchange, kDrop } kind;
-    std::string expect;  // kExchange: the command line, without CR LF
+    enum Kind { kAccept, kExchange, kDrop, kData } kind;
+    std::string expect;  // the command line without CR LF; a final '*' matches any rest
     std::string reply;   // sent as it stands (include the CR LFs)
   };
 
@@ -26,6 +26,9 @@ class ScriptedServer {
   static Step Drop(std::string expect, std::string partial) {
     return {Step::kDrop, std::move(expect), std::move(partial)};
   }
+
+  // Reads message lines up to the "." line (kept as "data: <line>"), then replies.
+  static Step Data(std::string reply) { return {Step::kData, {}, std::move(reply)}; }
 
   explicit ScriptedServer(std::vector<Step> script);
   ~ScriptedServer();

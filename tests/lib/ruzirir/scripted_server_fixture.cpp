@@ -77,9 +77,18 @@ void ScriptedServer::Run() {
       continue;
     }
     std::string line;
+    if (step.kind == Step::kData) {
+      while (client >= 0 && ReadLine(client, &line) && line != ".") note("data: " + line);
+      if (line != ".") return fail("the message did not end with a '.' line");
+      SendAll(client, step.reply);
+      continue;
+    }
     if (client < 0 || !ReadLine(client, &line)) return fail("expected '" + step.expect + "', got nothing");
     note(line);
-    if (line != step.expect) {
+    const bool wildcard = !step.expect.empty() && step.expect.back() == '*';
+    const bool matches = wildcard ? line.rfind(step.expect.substr(0, step.expect.size() - 1), 0) == 0
+                                  : line == step.expect;
+    if (!matches) {
       fail("expected '" + step.expect + "', got '" + line + "'");
       close(client);
       return;

@@ -1,0 +1,241 @@
+// The wire form of outgoing mail, read back by Python's email package: an independent
+// reader must see the same sender, recipients, subject, text and attachment bytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "lib/ruvivaz/ruvivaz.h"
+#include "lib/ruzirir/ruzirir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Prints what Python sees, one "key<TAB>hex of UTF-8 or bytes" line per item.
+constexpr const char* kReader = R"PY(
+import sys, email
+from email import policy
+m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)
+def out(key, value):
+    if isinstance(value, str): value = value.encode('utf-8')
+    print(key + '\t' + value.hex())
+out('subject', str(m['Subject'] or ''))
+out('bcc-header', 'yes' if m['Bcc'] is not None else 'no')
+for name in ('From', 'To', 'Cc', 'Reply-To'):
+    if m[name] is not None:
+        for a in m[name].addresses:
+            out(name.lower(), a.display_name + ' <' + a.addr_spec + '>')
+for part in m.walk():
+    if part.is_multipart(): continue
+    name = part.get_filename()
+    data = part.get_payload(decode=True)
+    if name is None and part.get_content_type() == 'text/plain':
+        out('charset', part.get_content_charset())
+        out('text', data.decode(part.get_content_charset()).replace('\r\n', '\n'))
+    else:
+        out('file ' + name, data)
+)PY";
+
+std::string Hex(const std::string& hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
+  return out;
+}
+
+std::multimap<std::string, std::string> ReadWithPython(const std::string& wire, const fs::path& dir) {
+  const fs::path mail = dir / "wire.eml";
+  const fs::path script = dir / "reader.py";
+  std::ofstream(mail, std::ios::binary) << wire;
+  std::ofstream(script) << kReader;
+  std::multimap<std::string, std::string> result;
+  FILE* pipe = popen(("python3 " + script.string() + " " + mail.string()).c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) result.emplace(line.substr(0, tab), Hex(line.substr(tab + 1)));
+  }
+  return result;
+}
+
+std::string Sjis(const std::string& utf8) { return ruvivaz::Utf8ToCp932(utf8); }
+
+std::vector<std::string> All(const std::multimap<std::string, std::string>& seen, const std::string& key) {
+  std::vector<std::string> values;
+  for (auto [it, end] = seen.equal_range(key); it != end; ++it) values.push_back(it->second);
+  return values;
+}
+
+class WireMessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ruzirir_wire_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "body.txt", std::ios::binary)
+        << Sjis("山田です。\r\n.で始まる行も\r\n\r\n議事録を送ります。");
+    std::ofstream(dir_ / "sig.txt", std::ios::binary) << Sjis("山田 太郎\ntaro@mirl.test\n");
+    for (int i = 0; i < 256 * 3; ++i) attachment_ += static_cast<char>(i % 256);
+    std::ofstream(dir_ / "data.bin", std::ios::binary) << attachment_;
+    request_.from_address = "taro@mirl.test";
+    request_.full_name = Sjis("山田 太郎");
+    request_.to = Sjis("花子 <hanako@mirl.test>, jiro@mirl.test");
+    request_.cc = Sjis("三郎 <saburo@mirl.test>");
+    request_.bcc = "secret@mirl.test";
+    request_.reply_to = "reply@mirl.test";
+    request_.subject = Sjis("会議の議事録（第３回）について");
+    request_.body_path = (dir_ / "body.txt").string();
+    request_.signature_path = (dir_ / "sig.txt").string();
+    context_.date = 1700000000;
+    context_.utc_offset_minutes = 540;
+    context_.message_id = "test.1@mirl.test";
+    context_.mailer = "Mirl3 for Windows 32Bit [Version 2.21]";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Build(const ruzirir::SendRequest& request) {
+    std::string wire, error;
+    EXPECT_TRUE(ruzirir::BuildWireMessage(request, context_, &wire, &error)) << error;
+    return wire;
+  }
+
+  fs::path dir_;
+  std::string attachment_;
+  ruzirir::SendRequest request_;
+  ruzirir::WireContext context_;
+};
+
+TEST_F(WireMessageTest, EveryKanjiCodeAndTypeReadsBackTheSame) {
+  struct Case {
+    int code;
+    int type;
+    const char* charset;
+  };
+  const Case cases[] = {
+      {ruzirir::kKanjiJis, ruzirir::kMailText, "iso-2022-jp"},
+      {ruzirir::kKanjiSjis, ruzirir::kMailText, "shift_jis"},
+      {ruzirir::kKanjiEuc, ruzirir::kMailText, "euc-jp"},
+      {ruzirir::kKanjiJis, ruzirir::kMailWithAttachment, "iso-2022-jp"},
+      {ruzirir::kKanjiSjis, ruzirir::kMailWithAttachment, "shift_jis"},
+      {ruzirir::kKanjiEuc, ruzirir::kMailWithAttachment, "euc-jp"},
+  };
+  const std::string text =
+      "山田です。\n.で始まる行も\n\n議事録を送ります。\n---\n山田 太郎\ntaro@mirl.test\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.charset) + " type " + std::to_string(c.type));
+    ruzirir::SendRequest request = request_;
+    request.kanji_code = c.code;
+    request.type = c.type;
+    if (c.type == ruzirir::kMailWithAttachment) {
+      request.attachments = {{(dir_ / "data.bin").string(), Sjis("報告書（最終版）.bin"), false}};
+    }
+    const std::string wire = Build(request);
+    const auto seen = ReadWithPython(wire, dir_);
+    EXPECT_EQ(All(seen, "from"), std::vector<std::string>{"山田 太郎 <taro@mirl.test>"});
+    EXPECT_EQ(All(seen, "to"),
+              (std::vector<std::string>{"花子 <hanako@mirl.test>", " <jiro@mirl.test>"}));
+    EXPECT_EQ(All(seen, "cc"), std::vector<std::string>{"三郎 <saburo@mirl.test>"});
+    EXPECT_EQ(All(seen, "reply-to"), std::vector<std::string>{" <reply@mirl.test>"});
+    EXPECT_EQ(All(seen, "subject"), std::vector<std::string>{"会議の議事録（第３回）について"});
+    EXPECT_EQ(All(seen, "bcc-header"), std::vector<std::string>{"no"});
+    EXPECT_EQ(All(seen, "charset"), std::vector<std::string>{c.charset});
+    EXPECT_EQ(All(seen, "text"), std::vector<std::string>{text});
+    if (c.type == ruzirir::kMailWithAttachment) {
+      EXPECT_EQ(All(seen, "file 報告書（最終版）.bin"), std::vector<std::string>{attachment_});
+    }
+    // Every line CR LF, none longer than SMTP allows, no bare CR or LF.
+    size_t start = 0;
+    for (size_t end; (end = wire.find('\n', start)) != std::string::npos; start = end + 1) {
+      ASSERT_GT(end, start) << "bare LF at " << end;
+      ASSERT_EQ(wire[end - 1], '\r') << "bare LF at " << end;
+      ASSERT_LE(end - 1 - start, 998u);
+      ASSERT_EQ(wire.substr(start, end - 1 - start).find('\r'), std::string::npos);
+    }
+    EXPECT_EQ(start, wire.size()) << "the last line has no CR LF";
+  }
+}
+
+TEST_F(WireMessageTest, BinaryMailCarriesTheFileNamedByTheSubject) {
+  std::ofstream(dir_ / "body.b64", std::ios::binary) << ruvivaz::Base64Encode(attachment_);  // one long line
+  ruzirir::SendRequest request = request_;
+  request.type = ruzirir::kMailBinary;
+  request.subject = Sjis("図面.dat");
+  request.body_path = (dir_ / "body.b64").string();
+  request.signature_path.clear();
+  const auto seen = ReadWithPython(Build(request), dir_);
+  EXPECT_EQ(All(seen, "file 図面.dat"), std::vector<std::string>{attachment_});
+  EXPECT_TRUE(All(seen, "text").empty());
+}
+
+// A long line of Japanese text (no blank to fold at) still reads back whole; the 998-byte
+// limit is kept by the transfer encoding, never by cutting the text.
+TEST_F(WireMessageTest, LongLinesAreEncodedNotCut) {
+  std::string line;
+  for (int i = 0; i < 800; ++i) line += "あ";
+  std::ofstream(dir_ / "long.txt", std::ios::binary) << Sjis(line);
+  ruzirir::SendRequest request = request_;
+  request.body_path = (dir_ / "long.txt").string();
+  request.signature_path.clear();
+  request.subject = std::string(1200, 'x');
+  for (const int code : {ruzirir::kKanjiJis, ruzirir::kKanjiSjis}) {
+    request.kanji_code = code;
+    const std::string wire = Build(request);
+    const auto seen = ReadWithPython(wire, dir_);
+    EXPECT_EQ(All(seen, "text"), std::vector<std::string>{line + "\n"});
+    EXPECT_EQ(All(seen, "subject"), std::vector<std::string>{std::string(1200, 'x')});
+    std::istringstream lines(wire);
+    for (std::string each; std::getline(lines, each);) ASSERT_LE(each.size(), 999u);
+  }
+}
+
+TEST_F(WireMessageTest, LineBreaksInHeaderFieldsAreRefused) {
+  std::string ruzirir::SendRequest::*fields[] = {
+      &ruzirir::SendRequest::from_address, &ruzirir::SendRequest::to,        &ruzirir::SendRequest::cc,
+      &ruzirir::SendRequest::bcc,          &ruzirir::SendRequest::reply_to,  &ruzirir::SendRequest::full_name,
+      &ruzirir::SendRequest::subject};
+  for (auto field : fields) {
+    for (const char* injected : {"\r\nBcc: victim@example.com", "\nX-Evil: 1", "a\rb"}) {
+      ruzirir::SendRequest request = request_;
+      request.*field += injected;
+      std::string wire, error;
+      EXPECT_FALSE(ruzirir::BuildWireMessage(request, context_, &wire, &error)) << injected;
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  ruzirir::SendRequest request = request_;
+  request.type = ruzirir::kMailWithAttachment;
+  request.attachments = {{(dir_ / "data.bin").string(), "a\r\nb.bin", false}};
+  std::string wire, error;
+  EXPECT_FALSE(ruzirir::BuildWireMessage(request, context_, &wire, &error));
+}
+
+TEST_F(WireMessageTest, HeadersCarryDateMessageIdAndMailer) {
+  const std::string wire = Build(request_);
+  const std::string head = wire.substr(0, wire.find("\r\n\r\n"));
+  EXPECT_NE(head.find("Date: Wed, 15 Nov 2023 07:13:20 +0900\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("Message-ID: <test.1@mirl.test>\r\n"), std::string::npos);
+  EXPECT_NE(head.find("MIME-Version: 1.0\r\n"), std::string::npos);
+  EXPECT_NE(head.find("X-Mailer: Mirl3 for Windows 32Bit [Version 2.21]\r\n"), std::string::npos);
+  EXPECT_EQ(head.find("secret@"), std::string::npos) << "Bcc leaked into the header";
+}
+
+TEST_F(WireMessageTest, UnreadableBodyFails) {
+  ruzirir::SendRequest request = request_;
+  request.body_path = (dir_ / "missing.txt").string();
+  std::string wire, error;
+  EXPECT_FALSE(ruzirir::BuildWireMessage(request, context_, &wire, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
