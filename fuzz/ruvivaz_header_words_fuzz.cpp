@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++first;
   }
   const size_t blank = plain_jis.find_last_of(' ', first == 0 ? 0 : first - 1);
-  const size_t plain = blank == std::string::npos || blank >= first ? 0 : blank + 1;
+  size_t plain = blank == std::string::npos || blank >= first ? 0 : blank + 1;
+  if (plain_jis.substr(0, plain).find("=?") != std::string::npos) plain = 0;  // looks encoded
   if (encoded.compare(0, plain, plain_jis, 0, plain) != 0) std::abort();
   for (size_t start = plain; start <= encoded.size();) {
     size_t end = encoded.find("\r\n ", start);

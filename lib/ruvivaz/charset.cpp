@@ -28,18 +28,29 @@ class Converter {
   // Converts all of `in`; an input byte sequence that cannot be converted is replaced by
   // `replacement` and skipped one byte at a time (or the whole character, for UTF-8).
   std::string Run(std::string_view in, std::string_view replacement, bool utf8_input) {
-    std::string out;
-    out.reserve(in.size() * 3 / 2 + 4);
+    // iconv writes straight into the result: with a small output buffer glibc has to redo
+    // part of its work on every refill, which made long texts three times slower.
+    std::string out(in.size() * 3 / 2 + 16, '\0');
+    size_t used = 0;
     char* source = const_cast<char*>(in.data());
     size_t source_left = in.size();
-    char buffer[4096];
-    while (source_left > 0) {
-      char* target = buffer;
-      size_t target_left = sizeof buffer;
-      const size_t result = iconv(handle_, &source, &source_left, &target, &target_left);
-      out.append(buffer, static_cast<size_t>(target - buffer));
-      if (result != static_cast<size_t>(-1)) break;
-      if (errno == E2BIG) continue;
+    auto grow = [&] { out.resize(out.size() * 2); };
+    for (;;) {
+      char* target = out.data() + used;
+      size_t target_left = out.size() - used;
+      const bool flushing = source_left == 0;  // all read: flush any shift state
+      const size_t result = flushing ? iconv(handle_, nullptr, nullptr, &target, &target_left)
+                                     : iconv(handle_, &source, &source_left, &target, &target_left);
+      used = static_cast<size_t>(target - out.data());
+      if (result != static_cast<size_t>(-1)) {
+        if (flushing) break;
+        continue;
+      }
+      if (errno == E2BIG) {
+        grow();
+        continue;
+      }
+      if (flushing) break;
       // EILSEQ or EINVAL: skip the offending character.
       size_t skip = 1;
       if (utf8_input) {
@@ -55,16 +66,14 @@ class Converter {
       } else if (source_left >= 2 && IsCp932Lead(static_cast<unsigned char>(*source))) {
         skip = 2;
       }
-      out.append(replacement);
+      while (out.size() - used < replacement.size()) grow();
+      out.replace(used, replacement.size(), replacement);
+      used += replacement.size();
       source += skip;
       source_left -= skip;
       iconv(handle_, nullptr, nullptr, nullptr, nullptr);
     }
-    // Flush any shift state.
-    char* target = buffer;
-    size_t target_left = sizeof buffer;
-    iconv(handle_, nullptr, nullptr, &target, &target_left);
-    out.append(buffer, static_cast<size_t>(target - buffer));
+    out.resize(used);
     return out;
   }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lib/ruvivaz/kanji_codes.h"
+#include "lib/ruvivaz/output_buffer.h"
 #include "lib/ruvivaz/ruvivaz.h"
 
 namespace ruvivaz {
@@ -23,19 +24,21 @@ bool IsEucByte(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
 size_t SjisToEucPart(std::string_view in, std::string& out, bool final) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
   const size_t size = in.size();
+  OutputBuffer w(out);
   size_t i = 0;
   while (i < size) {
+    w.Reserve(OutputBuffer::kRoom);
     const unsigned char c = bytes[i];
     if (c < 0x80) {
       size_t end = i + 1;
       while (end < size && bytes[end] < 0x80) ++end;
-      out.append(in.substr(i, end - i));
+      w.Append(in.substr(i, end - i));
       i = end;
       continue;
     }
     if (IsHalfwidthKana(c)) {
-      out.push_back(static_cast<char>(kSs2));
-      out.push_back(static_cast<char>(c));
+      w.Put(kSs2);
+      w.Put(c);
       ++i;
       continue;
     }
@@ -46,14 +49,14 @@ size_t SjisToEucPart(std::string_view in, std::string& out, bool final) {
         const unsigned lead = sjis >> 8;
         if (lead >= 0xEB && lead <= 0xEF) {
           // Unassigned rows (their EUC rows belong to the user-defined area): as they are.
-          out.append(in.substr(i, 2));
+          w.PutUnchecked(in.substr(i, 2));
         } else if (lead >= 0xFA) {
           const uint16_t x0212 = IbmToEucMs(sjis);
           if (x0212 != 0) {
-            out.push_back(static_cast<char>(kSs3));
-            PutCode(out, x0212);
+            w.Put(kSs3);
+            w.PutCode(x0212);
           } else {
-            out.append(in.substr(i, 2));  // unassigned
+            w.PutUnchecked(in.substr(i, 2));  // unassigned
           }
         } else {
           const uint16_t jis = SjisToJisCode(lead, sjis & 0xFF);
@@ -61,18 +64,18 @@ size_t SjisToEucPart(std::string_view in, std::string& out, bool final) {
           if (row >= kUserRowsFirstJis) {
             row -= kUserRowsFirstJis;
             if (row >= kUserRowsPerPlane) {
-              out.push_back(static_cast<char>(kSs3));
+              w.Put(kSs3);
               row -= kUserRowsPerPlane;
             }
             row += kUserRowsFirstEuc - 0x80;
           }
-          PutCode(out, static_cast<uint16_t>((row << 8 | (jis & 0xFF)) | 0x8080));
+          w.PutCode(static_cast<uint16_t>((row << 8 | (jis & 0xFF)) | 0x8080));
         }
         i += 2;
         continue;
       }
     }
-    out.push_back(static_cast<char>(c));
+    w.Put(c);
     ++i;
   }
   return i;
@@ -81,20 +84,22 @@ size_t SjisToEucPart(std::string_view in, std::string& out, bool final) {
 size_t EucToSjisPart(std::string_view in, std::string& out, bool final) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
   const size_t size = in.size();
+  OutputBuffer w(out);
   size_t i = 0;
   while (i < size) {
+    w.Reserve(OutputBuffer::kRoom);
     const unsigned char c = bytes[i];
     if (c < 0x80) {
       size_t end = i + 1;
       while (end < size && bytes[end] < 0x80) ++end;
-      out.append(in.substr(i, end - i));
+      w.Append(in.substr(i, end - i));
       i = end;
       continue;
     }
     if (c == kSs2) {
       if (i + 1 >= size && !final) break;
       if (i + 1 < size && IsHalfwidthKana(bytes[i + 1])) {
-        out.push_back(static_cast<char>(bytes[i + 1]));
+        w.Put(bytes[i + 1]);
         i += 2;
         continue;
       }
@@ -110,7 +115,7 @@ size_t EucToSjisPart(std::string_view in, std::string& out, bool final) {
           sjis = EucMsToIbm(static_cast<uint16_t>(row << 8 | bytes[i + 2]));
           if (sjis == 0) sjis = kGetaSjis;  // JIS X 0212 has no CP932 form
         }
-        PutCode(out, sjis);
+        w.PutCode(sjis);
         i += 3;
         continue;
       }
@@ -119,12 +124,12 @@ size_t EucToSjisPart(std::string_view in, std::string& out, bool final) {
       if (i + 1 < size && IsEucByte(bytes[i + 1])) {
         unsigned row = c & 0x7Fu;
         if (c >= kUserRowsFirstEuc) row = c - kUserRowsFirstEuc + kUserRowsFirstJis;
-        PutCode(out, JisToSjisCode(row, bytes[i + 1] & 0x7Fu));
+        w.PutCode(JisToSjisCode(row, bytes[i + 1] & 0x7Fu));
         i += 2;
         continue;
       }
     }
-    out.push_back(static_cast<char>(c));
+    w.Put(c);
     ++i;
   }
   return i;

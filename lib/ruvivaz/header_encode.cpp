@@ -41,7 +41,9 @@ std::string EncodeHeaderWords(std::string_view jis) {
   // character that needs it.
   const size_t first_at = static_cast<size_t>(first - jis.begin());
   const size_t blank = jis.substr(0, first_at).find_last_of(' ');
-  const size_t plain = blank == std::string_view::npos ? 0 : blank + 1;
+  size_t plain = blank == std::string_view::npos ? 0 : blank + 1;
+  // Plain text that looks like an encoded word would be decoded by the reader: encode it.
+  if (jis.substr(0, plain).find("=?") != std::string_view::npos) plain = 0;
 
   std::string out(jis.substr(0, plain));
   detail::JisDecodeState state;

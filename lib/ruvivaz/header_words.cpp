@@ -101,6 +101,11 @@ bool ToJis(std::string_view charset, std::string_view bytes, std::string& jis) {
   } else if (!CharsetToCp932(charset, bytes, sjis)) {
     return false;
   }
+  // A header value is one line: line breaks or NULs smuggled in through a word would let
+  // it pose as further header lines (or cut it short) wherever it is written out.
+  for (char& c : sjis) {
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+  }
   jis = detail::SjisToJisKeepingKana(sjis);
   return true;
 }

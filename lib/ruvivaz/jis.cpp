@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "lib/ruvivaz/kanji_codes.h"
+#include "lib/ruvivaz/output_buffer.h"
 #include "lib/ruvivaz/ruvivaz.h"
 
 namespace ruvivaz {
@@ -54,8 +55,10 @@ int ParseEscape(std::string_view in, JisMode& mode) {
 size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& out, bool final) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
   const size_t size = in.size();
+  OutputBuffer w(out);
   size_t i = 0;
   while (i < size) {
+    w.Reserve(OutputBuffer::kRoom);
     const unsigned char c = bytes[i];
     if (c == 0x1B) {
       JisMode mode = state.mode;
@@ -66,7 +69,7 @@ size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& ou
         i += static_cast<size_t>(length);
         continue;
       }
-      out.push_back(static_cast<char>(c));
+      w.Put(c);
       ++i;
       continue;
     }
@@ -80,7 +83,7 @@ size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& ou
       // ASCII garbles one line, not the rest of the text.
       state.mode = JisMode::kAscii;
       state.shifted_out = false;
-      out.push_back(static_cast<char>(c));
+      w.Put(c);
       ++i;
       continue;
     }
@@ -88,20 +91,26 @@ size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& ou
     if (double_byte && ((c >= 0x21 && c <= 0x92) && !state.shifted_out)) {
       if (i + 1 >= size) {
         if (!final) break;
-        out.push_back(static_cast<char>(c));
+        w.Put(c);
         ++i;
         continue;
       }
       const unsigned char c2 = bytes[i + 1];
       if (IsJisByte(c2)) {
         if (state.mode == JisMode::kOtherDoubleByte) {
-          PutCode(out, kGetaSjis);
-        } else {
-          uint16_t sjis = JisToSjisCode(c, c2);
-          if (c >= 0x79 && c <= 0x7C) sjis = CanonicalSjis(sjis);  // NEC-selected rows
-          PutCode(out, sjis);
+          w.PutCode(kGetaSjis);
+          i += 2;
+          continue;
         }
-        i += 2;
+        // The common case: a run of kanji. Convert it without going round the outer loop.
+        do {
+          const unsigned j1 = bytes[i];
+          uint16_t sjis = JisToSjisCode(j1, bytes[i + 1]);
+          if (j1 >= 0x79 && j1 <= 0x7C) sjis = CanonicalSjis(sjis);  // NEC-selected rows
+          w.PutCode(sjis);
+          i += 2;
+          w.Reserve(2);
+        } while (i + 1 < size && IsJisByte(bytes[i]) && IsJisByte(bytes[i + 1]));
         continue;
       }
     }
@@ -110,17 +119,17 @@ size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& ou
       if (IsSjisLead(c)) {
         if (i + 1 >= size && !final) break;
         if (i + 1 < size && IsSjisTrail(bytes[i + 1])) {
-          out.append(in.substr(i, 2));
+          w.PutUnchecked(in.substr(i, 2));
           i += 2;
           continue;
         }
       }
-      out.push_back(static_cast<char>(c));
+      w.Put(c);
       ++i;
       continue;
     }
     if ((state.mode == JisMode::kKana || state.shifted_out) && c >= 0x21 && c <= 0x5F) {
-      out.push_back(static_cast<char>(c + 0x80));
+      w.Put(static_cast<char>(c + 0x80));
       ++i;
       continue;
     }
@@ -132,7 +141,7 @@ size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& ou
         ++end;
       }
     }
-    out.append(in.substr(i, end - i));
+    w.Append(in.substr(i, end - i));
     i = end;
   }
   return i;
@@ -141,30 +150,32 @@ size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& ou
 size_t EncodeJisPart(std::string_view in, JisEncodeState& state, std::string& out, bool final) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
   const size_t size = in.size();
+  OutputBuffer w(out);
   auto switch_to = [&](JisMode mode) {
     if (state.mode == mode) return;
-    out.append(mode == JisMode::kKanji ? kToKanji : mode == JisMode::kKana ? kToKana : kToAscii);
+    w.PutUnchecked(mode == JisMode::kKanji ? kToKanji : mode == JisMode::kKana ? kToKana : kToAscii);
     state.mode = mode;
   };
   auto put_jis = [&](uint16_t jis) {
     switch_to(JisMode::kKanji);
-    PutCode(out, jis);
+    w.PutCode(jis);
   };
   size_t i = 0;
   while (i < size) {
+    w.Reserve(OutputBuffer::kRoom);
     const unsigned char c = bytes[i];
     if (c < 0x80) {
       switch_to(JisMode::kAscii);
       size_t end = i + 1;
       while (end < size && bytes[end] < 0x80) ++end;
-      out.append(in.substr(i, end - i));
+      w.Append(in.substr(i, end - i));
       i = end;
       continue;
     }
     if (IsHalfwidthKana(c)) {
       if (state.keep_halfwidth_kana) {
         switch_to(JisMode::kKana);
-        out.push_back(static_cast<char>(c - 0x80));
+        w.Put(static_cast<char>(c - 0x80));
         ++i;
         continue;
       }
@@ -187,15 +198,16 @@ size_t EncodeJisPart(std::string_view in, JisEncodeState& state, std::string& ou
         }
         // Unassigned code: the bytes as they are.
         switch_to(JisMode::kAscii);
-        out.append(in.substr(i, 2));
+        w.PutUnchecked(in.substr(i, 2));
         i += 2;
         continue;
       }
     }
     switch_to(JisMode::kAscii);
-    out.push_back(static_cast<char>(c));
+    w.Put(c);
     ++i;
   }
+  w.Reserve(OutputBuffer::kRoom);
   if (final) switch_to(JisMode::kAscii);
   return i;
 }

@@ -40,6 +40,7 @@ const std::vector<DecodeCase>& DecodeCases() {
       {"RFC 2231 language suffix", "=?UTF-8*ja?B?44OG?=", "テ", false},
       {"JIS half-width katakana (ESC ( I)", "=?ISO-2022-JP?B?GyhJMRsoQg==?=", "ｱ", false},
       {"character without a CP932 form", "=?ISO-8859-1?Q?caf=E9?=", "caf〓", false},
+      {"line breaks inside a word", "=?UTF-8?Q?a=0D=0AX-Injected:_1=00?=", "a  X-Injected: 1 ", false},
       {"unknown charset left as it is", "=?x-no-such-charset?B?YWJj?= x", "=?x-no-such-charset?B?YWJj?= x", false},
       {"unknown encoding left as it is", "=?UTF-8?X?abc?=", "=?UTF-8?X?abc?=", false},
       {"bad Base64 left as it is", "=?UTF-8?B?#@!?= x", "=?UTF-8?B?#@!?= x", false},
@@ -114,6 +115,12 @@ TEST(HeaderWordsDecode, OutputNeverLongerThanInputPlusOne) {
 TEST(HeaderWordsEncode, PlainAsciiStaysAsItIs) {
   EXPECT_EQ(ruvivaz::EncodeHeaderWords("Re: meeting"), "Re: meeting");
   EXPECT_EQ(ruvivaz::EncodeHeaderWords(""), "");
+  // Plain words before Japanese stay readable, unless one would pass for an encoded word.
+  const std::string kanji = "\x1B$B4A\x1B(B";
+  EXPECT_TRUE(ruvivaz::EncodeHeaderWords("Re: " + kanji).starts_with("Re: =?ISO-2022-JP?B?"));
+  const std::string tricky = "=?UTF-8?B?QQ==?= " + kanji;
+  EXPECT_TRUE(ruvivaz::EncodeHeaderWords(tricky).starts_with("=?ISO-2022-JP?B?"));
+  EXPECT_EQ(ruvivaz::DecodeHeaderWords(ruvivaz::EncodeHeaderWords(tricky)), tricky);
 }
 
 TEST(HeaderWordsEncode, WordsAreShortWholeAndDecodeBack) {
