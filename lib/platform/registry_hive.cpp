@@ -49,10 +49,10 @@ RegistryHive::~RegistryHive() {
   while (update_depth_ > 0) EndUpdate();
 }
 
-void RegistryHive::Refresh() {
+void RegistryHive::Refresh(bool force) {
   int error = 0;
   const std::optional<std::string> signature = FileSignature(path_, &error);
-  if (signature.has_value() && signature == loaded_signature_ && readable_) return;
+  if (!force && signature.has_value() && signature == loaded_signature_ && readable_) return;
   content_ = HiveContent();
   content_damaged_ = false;
   readable_ = true;
@@ -120,7 +120,7 @@ bool RegistryHive::Modify(Change change) {
     return result != ChangeResult::kFailed;
   }
   if (!Lock()) return false;
-  Refresh();
+  Refresh(true);
   bool ok = readable_;
   if (ok) {
     const ChangeResult result = change(content_);
@@ -176,7 +176,7 @@ bool RegistryHive::DeleteKey(std::string_view key_path) {
 bool RegistryHive::BeginUpdate() {
   if (update_depth_ == 0) {
     if (!Lock()) return false;
-    Refresh();
+    Refresh(true);
     update_dirty_ = false;
   }
   ++update_depth_;

@@ -42,8 +42,10 @@ class RegistryHive {
   bool EndUpdate();
 
  private:
-  // Brings content_ up to the file on disk (cheap when the file has not changed).
-  void Refresh();
+  // Brings content_ up to the file on disk. Unless forced, an unchanged signature keeps
+  // what was read; a change is always made to a fresh read, as the signature can miss a
+  // rewrite (a reused inode within the clock's granularity).
+  void Refresh(bool force = false);
   bool Lock();
   void Unlock();
   // Applies change to the current file content under the lock and writes the result.
