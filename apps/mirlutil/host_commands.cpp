@@ -1,7 +1,291 @@
+// mirlutil's mail host commands: receive, waiting, send. Texts on the command line and
+// in the body file are UTF-8; the library works in CP932, so they are converted here,
+// and its messages are converted back for the terminal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
 #include "apps/mirlutil/command.h"
+#include "lib/ruvivaz/ruvivaz.h"
+#include "lib/ruzirir/ruzirir.h"
 
 namespace mirlutil {
+namespace {
 
-std::span<const Command> HostCommands() { return {}; }
+class TerminalListener : public ruzirir::HostListener {
+ public:
+  void ReportError(const std::string& message) override {
+    std::fprintf(stderr, "mirlutil: %s\n", ruvivaz::Cp932ToUtf8(message).c_str());
+  }
+  bool Progress(Phase, long, long) override { return true; }
+};
+
+// The options every host command shares, and the command's own ones.
+struct Options {
+  std::string host;
+  ruzirir::ConnectionProfile profile;
+  std::string user;
+  std::string password_env;
+  std::vector<std::string> positional;
+  // receive
+  int mode = 0;
+  bool remove = false;
+  // send
+  std::string from, name, to, cc, bcc, reply_to, subject, signature;
+  int code = ruzirir::kKanjiJis;
+  std::vector<std::string> attachments;
+};
+
+bool ParsePort(const std::string& text, int* port) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value < 1 || value > 65535) return false;
+  *port = static_cast<int>(value);
+  return true;
+}
+
+// False on an unknown option or a missing value.
+bool Parse(const Args& args, Options* options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--delete") {
+      options->remove = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      options->positional.push_back(arg);
+      continue;
+    }
+    if (i + 1 >= args.size()) return false;
+    const std::string& value = args[++i];
+    if (arg == "--host") {
+      options->host = value;
+    } else if (arg == "--pop-port") {
+      if (!ParsePort(value, &options->profile.pop_port)) return false;
+    } else if (arg == "--smtp-port") {
+      if (!ParsePort(value, &options->profile.smtp_port)) return false;
+    } else if (arg == "--security") {
+      if (value == "tls") {
+        options->profile.security = ruzirir::Security::kTlsImplicit;
+      } else if (value == "starttls") {
+        options->profile.security = ruzirir::Security::kStartTls;
+      } else if (value == "none") {
+        options->profile.security = ruzirir::Security::kNone;
+      } else {
+        return false;
+      }
+    } else if (arg == "--ca") {
+      options->profile.ca_file = value;
+    } else if (arg == "--user") {
+      options->user = value;
+    } else if (arg == "--password-env") {
+      options->password_env = value;
+    } else if (arg == "--state-dir") {
+      options->profile.state_dir = value;
+    } else if (arg == "--mode") {
+      if (value != "0" && value != "1" && value != "2") return false;
+      options->mode = value[0] - '0';
+    } else if (arg == "--from") {
+      options->from = value;
+    } else if (arg == "--name") {
+      options->name = value;
+    } else if (arg == "--to") {
+      options->to = value;
+    } else if (arg == "--cc") {
+      options->cc = value;
+    } else if (arg == "--bcc") {
+      options->bcc = value;
+    } else if (arg == "--reply-to") {
+      options->reply_to = value;
+    } else if (arg == "--subject") {
+      options->subject = value;
+    } else if (arg == "--signature") {
+      options->signature = value;
+    } else if (arg == "--attach") {
+      options->attachments.push_back(value);
+    } else if (arg == "--code") {
+      if (value == "jis") {
+        options->code = ruzirir::kKanjiJis;
+      } else if (value == "sjis") {
+        options->code = ruzirir::kKanjiSjis;
+      } else if (value == "euc") {
+        options->code = ruzirir::kKanjiEuc;
+      } else {
+        return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  return !options->host.empty() && !options->user.empty() && !options->password_env.empty();
+}
+
+std::optional<std::string> Password(const Options& options) {
+  const char* password = std::getenv(options.password_env.c_str());
+  if (password == nullptr) {
+    std::fprintf(stderr, "mirlutil: the environment variable %s is not set\n",
+                 options.password_env.c_str());
+    return std::nullopt;
+  }
+  return std::string(password);
+}
+
+std::string Sjis(const std::string& utf8) { return ruvivaz::Utf8ToCp932(utf8); }
+
+// Opens the session; -1 after saying why.
+int OpenSession(const Options& options) {
+  const std::optional<std::string> password = Password(options);
+  if (!password) return -1;
+  const int handle = ruzirir::SessionOpen(Sjis(options.user), Sjis(*password), options.host, options.profile);
+  if (handle < 0) std::fprintf(stderr, "mirlutil: unusable host '%s'\n", options.host.c_str());
+  return handle;
+}
+
+// Runs a command between the library's start and stop.
+template <typename Body>
+int WithLibrary(Body body) {
+  if (ruzirir::RuziRirStartup(1, 1) != 0) {
+    std::fprintf(stderr, "mirlutil: the network library did not start\n");
+    return 1;
+  }
+  const int status = body();
+  ruzirir::RuziRirCleanup();
+  return status;
+}
+
+int Receive(const Args& args) {
+  Options options;
+  if (!Parse(args, &options) || options.positional.size() != 1) return kUsageError;
+  return WithLibrary([&] {
+    const int handle = OpenSession(options);
+    if (handle < 0) return 1;
+    TerminalListener listener;
+    int waiting = 0;
+    const int written = ruzirir::MailboxTransfer(handle, listener, Sjis(options.positional[0]), options.remove,
+                                                 options.mode, &waiting);
+    ruzirir::SessionClose(handle);
+    if (written < 0) return 1;
+    std::printf("%d\n", written);
+    return 0;
+  });
+}
+
+int Waiting(const Args& args) {
+  Options options;
+  if (!Parse(args, &options) || !options.positional.empty()) return kUsageError;
+  return WithLibrary([&] {
+    const int handle = OpenSession(options);
+    if (handle < 0) return 1;
+    TerminalListener listener;
+    const int waiting = ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr);
+    ruzirir::SessionClose(handle);
+    if (waiting < 0) return 1;
+    std::printf("%d\n", waiting);
+    return 0;
+  });
+}
+
+// A temporary copy of a UTF-8 text file in CP932; empty on failure.
+std::string Cp932Copy(const std::string& utf8_path) {
+  std::ifstream in(utf8_path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "mirlutil: cannot read %s\n", utf8_path.c_str());
+    return {};
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/mirlXXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return {};
+  close(fd);
+  std::ofstream out(path, std::ios::binary);
+  out << ruvivaz::Utf8ToCp932(text);
+  out.close();
+  if (!out) {
+    std::remove(path.c_str());
+    return {};
+  }
+  return path;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Send(const Args& args) {
+  Options options;
+  if (!Parse(args, &options) || options.positional.size() != 1 || options.from.empty() ||
+      options.to.empty()) {
+    return kUsageError;
+  }
+  ruzirir::SendRequest request;
+  request.from_address = Sjis(options.from);
+  request.full_name = Sjis(options.name);
+  request.to = Sjis(options.to);
+  request.cc = Sjis(options.cc);
+  request.bcc = Sjis(options.bcc);
+  request.reply_to = Sjis(options.reply_to);
+  request.subject = Sjis(options.subject);
+  request.kanji_code = options.code;
+  request.type = options.attachments.empty() ? ruzirir::kMailText : ruzirir::kMailWithAttachment;
+  for (const std::string& file : options.attachments) {
+    request.attachments.push_back({Sjis(file), Sjis(BaseName(file)), false});
+  }
+  const std::string body = Cp932Copy(options.positional[0]);
+  if (body.empty()) return 1;
+  std::string signature;
+  if (!options.signature.empty()) {
+    signature = Cp932Copy(options.signature);
+    if (signature.empty()) {
+      std::remove(body.c_str());
+      return 1;
+    }
+  }
+  // The temporary files have ASCII names, so the CP932 path is the path.
+  request.body_path = body;
+  request.signature_path = signature;
+  const int status = WithLibrary([&] {
+    const int handle = OpenSession(options);
+    if (handle < 0) return 1;
+    TerminalListener listener;
+    int result = ruzirir::SendBegin(handle, listener);
+    if (result == 0) {
+      result = ruzirir::SendMail(handle, listener, request, "Mirl3 for Windows 32Bit [Version 2.21]");
+      ruzirir::SendEnd(handle);
+    }
+    ruzirir::SessionClose(handle);
+    return result == 0 ? 0 : 1;
+  });
+  std::remove(body.c_str());
+  if (!signature.empty()) std::remove(signature.c_str());
+  return status;
+}
+
+
+const Command kCommands[] = {
+    {"receive",
+     "receive --host H [--pop-port N] [--security tls|starttls|none] [--ca FILE] --user U "
+     "--password-env VAR [--mode 0|1|2] [--delete] [--state-dir DIR] OUTFILE   (prints the number of mails written)",
+     &Receive},
+    {"waiting",
+     "waiting --host H [--pop-port N] [--security tls|starttls|none] [--ca FILE] --user U "
+     "--password-env VAR [--state-dir DIR]   (prints the number of mails waiting)",
+     &Waiting},
+    {"send",
+     "send --host H [--smtp-port N] [--security tls|starttls|none] [--ca FILE] --user U --password-env VAR "
+     "--from ADDR [--name NAME] --to LIST [--cc LIST] [--bcc LIST] [--reply-to ADDR] [--subject TEXT] "
+     "[--code jis|sjis|euc] [--attach FILE]... [--signature FILE] BODYFILE",
+     &Send},
+};
+
+}  // namespace
+
+std::span<const Command> HostCommands() { return kCommands; }
 
 }  // namespace mirlutil
