@@ -12,6 +12,7 @@
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"
+#include "gui/app/offscreen_notes.h"
 #include "gui/app/widget_prompt.h"
 #include "lib/platform/config_dir.h"
 
@@ -57,6 +58,7 @@ void PrepareEnvironment(int argc, char** argv) {
 }
 
 int RunProgram(QApplication& qt_app) {
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) SilenceOffscreenNotes();
   QApplication::setApplicationName(QStringLiteral("mirl3"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(kMainTitle));
   QApplication::setApplicationVersion(QStringLiteral("2.21"));

@@ -3,24 +3,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <cstdio>
 
+#include "gui/app/offscreen_notes.h"
 #include "lib/platform/config_dir.h"
 
 namespace mirl::testing {
 namespace {
 
-// The offscreen platform says so for every window that asks it for what it cannot do.
-void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context,
-                         const QString& message) {
-  if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 void EnsureQApplication() {
   if (QApplication::instance() != nullptr) return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QuietOffscreenNotes);
+  SilenceOffscreenNotes();
   static int argc = 1;
   static char name[] = "mirl3_gui_test";
   static char* argv[] = {name, nullptr};
