@@ -32,10 +32,11 @@ function(mirl_folder_library name)
   mirl_set_warnings(${name})
 endfunction()
 
-# mirl_test_folder(name DIR dir LABEL label DEPS lib...): one gtest executable from the
-# *_test.cpp files of dir, registered with ctest under the given label.
+# mirl_test_folder(name DIR dir LABEL label DEPS lib... [PROPERTIES prop value...]): one
+# gtest executable from the *_test.cpp files of dir, registered with ctest under the given
+# label; PROPERTIES are added to every test (e.g. FIXTURES_REQUIRED).
 function(mirl_test_folder name)
-  cmake_parse_arguments(ARG "" "DIR;LABEL;TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LABEL;TIMEOUT" "DEPS;PROPERTIES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(NOT sources)
@@ -52,7 +53,7 @@ function(mirl_test_folder name)
     set(ARG_TIMEOUT 300)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
 # mirl_fuzz_target(name source [SEEDS dir] DEPS lib...): with clang and MIRL_BUILD_FUZZ a libFuzzer

@@ -1,0 +1,261 @@
+// The mail host library against the real loopback host of scripts/mailhost: Postfix takes
+// the mail, Dovecot hands it out again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+
+#include "cutting_proxy.h"
+#include "lib/ruvivaz/ruvivaz.h"
+#include "lib/ruzirir/ruzirir.h"
+#include "mail_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using integration::MailHost;
+
+class Listener : public ruzirir::HostListener {
+ public:
+  void ReportError(const std::string& message) override { errors += ruvivaz::Cp932ToUtf8(message) + "\n"; }
+  bool Progress(Phase, long, long) override { return true; }
+  std::string errors;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Sjis(const std::string& utf8) { return ruvivaz::Utf8ToCp932(utf8); }
+
+// The mails of a message file, dot-stuffing undone, "." lines dropped.
+std::vector<std::string> SplitMessageFile(const std::string& text) {
+  std::vector<std::string> mails(1);
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = text.substr(start, end - start);
+    if (line == ".") {
+      mails.emplace_back();
+    } else {
+      mails.back() += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
+    }
+  }
+  mails.pop_back();
+  return mails;
+}
+
+class MailHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ruzirir::RuziRirStartup(1, 1), 0);
+    host_ = MailHost::FromScript();
+    ASSERT_NE(host_.pop3_port, 0) << "scripts/mailhost env gave nothing";
+    dir_ = fs::temp_directory_path() /
+           ("mirl_integration_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "state");
+    mail_file_ = (dir_ / "hostmail.$$$").string();
+  }
+  void TearDown() override {
+    ruzirir::RuziRirCleanup();
+    fs::remove_all(dir_);
+  }
+
+  int Open(const std::string& user, std::string password = "",
+           std::optional<ruzirir::ConnectionProfile> profile = std::nullopt) {
+    if (password.empty()) password = user + "-pass";
+    return ruzirir::SessionOpen(user, password, "127.0.0.1",
+                                profile ? *profile : host_.Profile((dir_ / "state").string()));
+  }
+
+  // Writes a small mail file and returns its path.
+  std::string MailFile(const std::string& name, const std::string& subject, size_t body_bytes = 40) {
+    const fs::path path = dir_ / name;
+    std::string body;
+    while (body.size() < body_bytes) body += "line of the body " + std::to_string(body.size()) + "\n";
+    std::ofstream(path, std::ios::binary) << "From: jiro@mirl.test\nTo: taro@mirl.test\nSubject: " << subject
+                                          << "\n\n.starts with a dot\n" << body;
+    return path.string();
+  }
+
+  int Receive(const std::string& user, bool remove, int mode, Listener& listener) {
+    const int handle = Open(user);
+    const int result = ruzirir::MailboxTransfer(handle, listener, mail_file_, remove, mode, nullptr);
+    ruzirir::SessionClose(handle);
+    return result;
+  }
+
+  MailHost host_;
+  fs::path dir_;
+  std::string mail_file_;
+};
+
+// Each kanji code through Postfix (submission, STARTTLS, login) and back through Dovecot
+// (POP3S): what arrives is, after the host's trace lines, exactly what was sent.
+TEST_F(MailHostTest, SentMailArrivesByteForByteInEveryKanjiCode) {
+  std::ofstream(dir_ / "body.txt", std::ios::binary)
+      << Sjis("花子さん\n\n明日の会議は10時からです。\n.で始まる行\n");
+  for (const int code : {ruzirir::kKanjiJis, ruzirir::kKanjiSjis, ruzirir::kKanjiEuc}) {
+    SCOPED_TRACE(code);
+    MailHost::Clear("hanako");
+    // A mailbox made again within the same second may give its first mail the same id.
+    fs::remove_all(dir_ / "state");
+    fs::create_directories(dir_ / "state");
+    ruzirir::SendRequest request;
+    request.from_address = "taro@mirl.test";
+    request.full_name = Sjis("山田 太郎");
+    request.to = Sjis("花子 <hanako@mirl.test>");
+    request.subject = Sjis("会議のお知らせ");
+    request.body_path = (dir_ / "body.txt").string();
+    request.kanji_code = code;
+    Listener listener;
+    const int sender = Open("taro");
+    ASSERT_EQ(ruzirir::SendBegin(sender, listener), 0) << listener.errors;
+    ASSERT_EQ(ruzirir::SendMail(sender, listener, request, "Mirl3"), 0) << listener.errors;
+    ruzirir::SendEnd(sender);
+    ruzirir::SessionClose(sender);
+    ASSERT_TRUE(MailHost::WaitForCount("hanako", 1));
+
+    ruzirir::ConnectionProfile pop3s = host_.Profile((dir_ / "state").string());
+    pop3s.security = ruzirir::Security::kTlsImplicit;
+    pop3s.pop_port = host_.pop3s_port;
+    const int receiver = Open("hanako", "", pop3s);
+    ASSERT_EQ(ruzirir::MailboxTransfer(receiver, listener, mail_file_, true, 0, nullptr), 1) << listener.errors;
+    ruzirir::SessionClose(receiver);
+    const auto mails = SplitMessageFile(ReadAll(mail_file_));
+    ASSERT_EQ(mails.size(), 1u);
+    // Rebuild the wire form with the Date and Message-ID that went out.
+    std::smatch date, id;
+    ASSERT_TRUE(std::regex_search(mails[0], date, std::regex("\r\nDate: ([^\r]*)\r\n")));
+    ASSERT_TRUE(std::regex_search(mails[0], id, std::regex("\r\nMessage-ID: <([^>]*)>\r\n")));
+    std::tm tm{};
+    strptime(date[1].str().c_str(), "%a, %d %b %Y %H:%M:%S", &tm);
+    const int offset = std::stoi(date[1].str().substr(date[1].str().size() - 5));
+    ruzirir::WireContext context;
+    context.utc_offset_minutes = (offset / 100) * 60 + offset % 100;
+    context.date = timegm(&tm) - context.utc_offset_minutes * 60;
+    context.message_id = id[1];
+    context.mailer = "Mirl3";
+    std::string wire, error;
+    ASSERT_TRUE(ruzirir::BuildWireMessage(request, context, &wire, &error)) << error;
+    const size_t ours = mails[0].find("\r\nDate: ");
+    EXPECT_EQ(mails[0].substr(ours + 2), wire);
+    EXPECT_EQ(MailHost::Count("hanako"), 0);
+  }
+}
+
+// The read modes with and without delete. Two mails were received before (so they are
+// "read"), one is new.
+TEST_F(MailHostTest, ReadModesWithAndWithoutDelete) {
+  struct Case {
+    int mode;
+    bool remove;
+    std::vector<std::string> subjects;  // of the mails written
+    int left_on_host;
+  };
+  const Case cases[] = {
+      {0, false, {"new"}, 3},
+      {0, true, {"new"}, 2},
+      {1, false, {"old 1", "old 2", "new"}, 3},
+      {1, true, {"old 1", "old 2", "new"}, 0},
+      {2, false, {"new"}, 1},
+      {2, true, {"new"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.remove ? " with delete" : ""));
+    fs::remove_all(dir_ / "state");
+    fs::create_directories(dir_ / "state");
+    MailHost::Clear("taro");
+    MailHost::Seed("taro", {MailFile("a", "old 1"), MailFile("b", "old 2")});
+    Listener listener;
+    ASSERT_EQ(Receive("taro", false, 0, listener), 2) << listener.errors;
+    MailHost::Seed("taro", {MailFile("c", "new")});
+
+    const int handle = Open("taro");
+    EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 1);
+    int waiting = -1;
+    const int written = ruzirir::MailboxTransfer(handle, listener, mail_file_, c.remove, c.mode, &waiting);
+    EXPECT_EQ(written, static_cast<int>(c.subjects.size())) << listener.errors;
+    EXPECT_EQ(waiting, 0);
+    EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 0);
+    ruzirir::SessionClose(handle);
+    std::vector<std::string> subjects;
+    for (const std::string& mail : SplitMessageFile(ReadAll(mail_file_))) {
+      std::smatch subject;
+      if (std::regex_search(mail, subject, std::regex("Subject: ([^\r]*)"))) subjects.push_back(subject[1]);
+      EXPECT_NE(mail.find("\r\n.starts with a dot\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(subjects, c.subjects);
+    EXPECT_EQ(MailHost::Count("taro"), c.left_on_host);
+  }
+}
+
+// Failures are explained and change nothing: no mail is fetched, none is deleted.
+TEST_F(MailHostTest, FailuresAreExplainedAndChangeNothing) {
+  struct Case {
+    const char* name;
+    std::string password;
+    std::string host;
+    bool other_ca;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"wrong password", "not-the-password", "127.0.0.1", false, "ﾛｸﾞｲﾝできませんでした"},
+      {"unknown host", "", "no-such-host.invalid", false, "見つかりません"},
+      {"certificate from another CA", "", "127.0.0.1", true, "証明書"},
+  };
+  MailHost::Clear("taro");
+  MailHost::Seed("taro", {MailFile("a", "keep me")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ruzirir::ConnectionProfile profile = host_.Profile((dir_ / "state").string());
+    if (c.other_ca) profile.ca_file = host_.other_ca_file;
+    const std::string password = c.password.empty() ? "taro-pass" : c.password;
+    const int handle = ruzirir::SessionOpen("taro", password, c.host, profile);
+    ASSERT_GE(handle, 0);
+    std::ofstream(mail_file_) << "left over";
+    Listener receive;
+    EXPECT_LT(ruzirir::MailboxTransfer(handle, receive, mail_file_, true, 0, nullptr), 0);
+    EXPECT_NE(receive.errors.find(c.expected), std::string::npos) << receive.errors;
+    EXPECT_EQ(ReadAll(mail_file_), "");
+    Listener send;
+    EXPECT_NE(ruzirir::SendBegin(handle, send), 0);
+    EXPECT_NE(send.errors.find(c.expected), std::string::npos) << send.errors;
+    ruzirir::SessionClose(handle);
+    EXPECT_EQ(MailHost::Count("taro"), 1);
+  }
+  Listener listener;
+  EXPECT_EQ(Receive("taro", false, 0, listener), 1) << listener.errors;
+}
+
+// The host goes away in the middle of the download: nothing is lost, nothing deleted,
+// and the next receive gets every mail exactly once.
+TEST_F(MailHostTest, ConnectionCutMidDownloadLosesNothing) {
+  MailHost::Clear("taro");
+  MailHost::Seed("taro", {MailFile("a", "one", 50000), MailFile("b", "two", 200000), MailFile("c", "three", 1000)});
+  integration::CuttingProxy proxy(host_.pop3s_port, 120000);
+  ruzirir::ConnectionProfile profile = host_.Profile((dir_ / "state").string());
+  profile.security = ruzirir::Security::kTlsImplicit;
+  profile.pop_port = proxy.port();
+  profile.timeout_seconds = 10;
+  Listener listener;
+  const int handle = ruzirir::SessionOpen("taro", "taro-pass", "127.0.0.1", profile);
+  EXPECT_LT(ruzirir::MailboxTransfer(handle, listener, mail_file_, true, 0, nullptr), 0);
+  ruzirir::SessionClose(handle);
+  EXPECT_TRUE(proxy.cut());
+  EXPECT_NE(listener.errors.find("削除していません"), std::string::npos) << listener.errors;
+  EXPECT_EQ(ReadAll(mail_file_), "");
+  EXPECT_EQ(MailHost::Count("taro"), 3);
+
+  Listener again;
+  EXPECT_EQ(Receive("taro", true, 0, again), 3) << again.errors;
+  EXPECT_EQ(SplitMessageFile(ReadAll(mail_file_)).size(), 3u);
+  EXPECT_EQ(MailHost::Count("taro"), 0);
+}
+
+}  // namespace
