@@ -78,7 +78,14 @@ std::string_view WithoutLineEnd(std::string_view line) {
   return line;
 }
 
-std::string DecodeHeaderValue(std::string_view value) { return ruvivaz::DecodeHeaderToSjis(value); }
+std::string DecodeHeaderValue(std::string_view value) {
+  // Without an encoded word or a JIS shift (ESC, SO, SI) there is nothing to convert; most values are
+  // like that, and the mail list decodes two of them per mail.
+  if (value.find("=?") == std::string_view::npos && value.find_first_of("\x1b\x0e\x0f") == std::string_view::npos) {
+    return std::string(value);
+  }
+  return ruvivaz::DecodeHeaderToSjis(value);
+}
 
 std::string ExtractAddress(std::string_view text) {
   const size_t open = text.find('<');

@@ -38,22 +38,35 @@ ListFields ListFields::Read(MessageReader& reader, int m) {
     while (reader.ReadHeaderLine(line) && line != "\n") {
       const std::string_view field = WithoutLineEnd(line);
       std::optional<std::string_view> value;
-      if ((value = FieldValue(field, kFromField))) {
-        from = *value;
-      } else if ((value = FieldValue(field, kSubjectField))) {
-        subject = *value;
-      } else if ((value = FieldValue(field, kReceivedField))) {
-        const size_t semicolon = value->find(';');
-        if (!received_date && semicolon != std::string_view::npos) {
-          // The blank after ";" is skipped; a field ending at the ";" has an empty date.
-          received_date = std::string(value->substr(std::min(semicolon + 2, value->size())));
-        }
-      } else if ((value = FieldValue(field, kDateField))) {
-        header_date = std::string(*value);
-      } else if (FieldValue(field, kTransferEncodingField)) {
-        transfer_encoding = field;
-      } else if ((value = FieldValue(field, kContentTypeField))) {
-        if (const ContentKind found = KindOfType(*value); found != ContentKind::kNone) kind = found;
+      // The first letter picks the one or two names worth comparing.
+      switch (field.empty() ? 0 : field[0]) {
+        case 'F':
+          if ((value = FieldValue(field, kFromField))) from = *value;
+          break;
+        case 'S':
+          if ((value = FieldValue(field, kSubjectField))) subject = *value;
+          break;
+        case 'R':
+          if (!received_date && (value = FieldValue(field, kReceivedField))) {
+            const size_t semicolon = value->find(';');
+            if (semicolon != std::string_view::npos) {
+              // The blank after ";" is skipped; a field ending at the ";" has an empty date.
+              received_date = std::string(value->substr(std::min(semicolon + 2, value->size())));
+            }
+          }
+          break;
+        case 'D':
+          if ((value = FieldValue(field, kDateField))) header_date = std::string(*value);
+          break;
+        case 'C':
+          if (FieldValue(field, kTransferEncodingField)) {
+            transfer_encoding = field;
+          } else if ((value = FieldValue(field, kContentTypeField))) {
+            if (const ContentKind found = KindOfType(*value); found != ContentKind::kNone) kind = found;
+          }
+          break;
+        default:
+          break;
       }
     }
   }

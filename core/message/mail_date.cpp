@@ -1,7 +1,6 @@
 #include "core/message/mail_date.h"
 
 #include <array>
-#include <cstdio>
 
 #include "core/message/message_texts.h"
 
@@ -36,11 +35,7 @@ std::string MonthNumber(std::string_view name) {
       "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   if (!name.empty() && name.front() == '-') return "--";
   for (size_t i = 0; i < kMonths.size(); ++i) {
-    if (name == kMonths[i]) {
-      char number[3];
-      std::snprintf(number, sizeof number, "%02zu", i + 1);
-      return number;
-    }
+    if (name == kMonths[i]) return {static_cast<char>('0' + (i + 1) / 10), static_cast<char>('0' + (i + 1) % 10)};
   }
   return "13";
 }
@@ -51,9 +46,12 @@ MailDate MailDate::Parse(std::string_view text) {
   std::array<std::string_view, kDateParts> parts;
   size_t count = 0;
   SplitWords(text, parts, count);
-  std::array<std::string_view, kDateParts> defaults;
-  size_t default_count = 0;
-  SplitWords(kDefaultDate, defaults, default_count);
+  static const std::array<std::string_view, kDateParts> defaults = [] {
+    std::array<std::string_view, kDateParts> words;
+    size_t words_count = 0;
+    SplitWords(kDefaultDate, words, words_count);
+    return words;
+  }();
   for (size_t i = count; i < kDateParts; ++i) parts[i] = defaults[i];
 
   MailDate date;

@@ -13,8 +13,35 @@
 namespace message {
 namespace {
 
-// Byte strings compared as unsigned bytes (char_traits<char> compares that way).
-int Compare(std::string_view a, std::string_view b) { return a.compare(b); }
+// Text fields are zero-terminated and zero-filled to their end, so comparing whole fields
+// bytewise orders them exactly as comparing the texts would (a shorter text sorts first).
+int CompareField(const SortRecord& x, const SortRecord& y, size_t offset, size_t size) {
+  return std::memcmp(x.bytes + offset, y.bytes + offset, size);
+}
+
+int CompareDates(const SortRecord& x, const SortRecord& y) {
+  return CompareField(x, y, SortRecord::kDateKeyOffset, SortRecord::kDateKeySize);
+}
+
+int CompareSeconds(const SortRecord& x, const SortRecord& y) {
+  return CompareField(x, y, SortRecord::kSecondsOffset, SortRecord::kSecondsSize);
+}
+
+int CompareSenders(const SortRecord& x, const SortRecord& y) {
+  return CompareField(x, y, SortRecord::kSenderOffset, SortRecord::kSenderSize);
+}
+
+// strcmp compares as unsigned bytes; the subject field always holds its terminator.
+int CompareText(const unsigned char* a, const unsigned char* b) {
+  return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b));
+}
+
+// The removed prefixes: the first a_size and b_size bytes of the two subjects.
+int ComparePrefixes(const unsigned char* a, size_t a_size, const unsigned char* b, size_t b_size) {
+  const int order = std::memcmp(a, b, std::min(a_size, b_size));
+  if (order != 0) return order;
+  return a_size < b_size ? -1 : a_size > b_size ? 1 : 0;
+}
 
 // How the records of one order compare; the message number breaks the remaining ties so
 // that a sort gives the same rows every time.
@@ -38,24 +65,24 @@ class RecordOrder {
       case SortType::kLoadOrder:
         return 0;
       case SortType::kDateAscending:
-        order = Compare(x.DateKey(), y.DateKey());
-        return order != 0 ? order : Compare(x.Seconds(), y.Seconds());
+        order = CompareDates(x, y);
+        return order != 0 ? order : CompareSeconds(x, y);
       case SortType::kDateDescending:
-        order = Compare(y.DateKey(), x.DateKey());
-        return order != 0 ? order : Compare(y.Seconds(), x.Seconds());
+        order = CompareDates(y, x);
+        return order != 0 ? order : CompareSeconds(y, x);
       case SortType::kSenderAscending:
-        order = Compare(x.Sender(), y.Sender());
-        return order != 0 ? order : Compare(x.DateKey(), y.DateKey());
+        order = CompareSenders(x, y);
+        return order != 0 ? order : CompareDates(x, y);
       case SortType::kSenderDescending:
-        order = Compare(y.Sender(), x.Sender());
-        return order != 0 ? order : Compare(x.DateKey(), y.DateKey());
+        order = CompareSenders(y, x);
+        return order != 0 ? order : CompareDates(x, y);
       case SortType::kSubject: {
-        const std::string_view subject_x = x.Subject();
-        const std::string_view subject_y = y.Subject();
-        order = Compare(subject_x.substr(prefix_sizes_[a]), subject_y.substr(prefix_sizes_[b]));
+        const unsigned char* subject_x = x.bytes + SortRecord::kSubjectOffset;
+        const unsigned char* subject_y = y.bytes + SortRecord::kSubjectOffset;
+        order = CompareText(subject_x + prefix_sizes_[a], subject_y + prefix_sizes_[b]);
         if (order != 0) return order;
-        order = Compare(subject_x.substr(0, prefix_sizes_[a]), subject_y.substr(0, prefix_sizes_[b]));
-        return order != 0 ? order : Compare(x.DateKey(), y.DateKey());
+        order = ComparePrefixes(subject_x, prefix_sizes_[a], subject_y, prefix_sizes_[b]);
+        return order != 0 ? order : CompareDates(x, y);
       }
     }
     return 0;
