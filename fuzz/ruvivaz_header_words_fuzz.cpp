@@ -8,6 +8,8 @@
 #include "lib/ruvivaz/ruvivaz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Header values beyond a few kilobytes find nothing new and only slow the sanitizer runs.
+  if (size > 4096) return 0;
   const std::string_view value(reinterpret_cast<const char*>(data), size);
   const std::string jis = ruvivaz::DecodeHeaderWords(value);
   if (jis.size() > size + 1) std::abort();

@@ -9,6 +9,7 @@
 #include "lib/ruvivaz/stream_converter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 16384) return 0;  // longer inputs find nothing new, only slow sanitizer runs
   const std::string_view jis(reinterpret_cast<const char*>(data), size);
   const std::string sjis = ruvivaz::JisToSjis(jis);
   if (sjis.size() > size) std::abort();
