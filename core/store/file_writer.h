@@ -20,6 +20,7 @@ class FileWriter {
   // The file position the next byte goes to.
   int64_t offset() const { return offset_ + static_cast<int64_t>(buffer_.size()); }
   bool failed() const { return failed_; }
+  int fd() const { return fd_; }
 
  private:
   FileIo& io_;

@@ -201,6 +201,15 @@ bool MailFolder::RollBack(FolderJournal& journal, FolderError error) {
   return Fail(error);
 }
 
+bool MailFolder::EndLastLine(FileWriter& folder) {
+  // A folder file whose last line (its last end line, read as such) lacks its line end
+  // gets one, or the first line appended would be joined to it.
+  if (folder.offset() == 0) return true;
+  char last = '\n';
+  if (io_.Read(folder.fd(), &last, 1, folder.offset() - 1) != 1) return false;
+  return last == '\n' || folder.Append("\r\n");
+}
+
 bool MailFolder::Complete(FolderJournal& journal) {
   bool applied = false;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -227,10 +236,11 @@ bool MailFolder::AppendFile(const std::string& path) {
   if (!journal.Commit(record)) return Fail(FolderError::kIo);
 
   FileWriter folder(io_, folder_fd_, folder_length);
+  if (!EndLastLine(folder)) return RollBack(journal, FolderError::kIo);
   // A torn last entry (from an older program) is overwritten.
   FileWriter index(io_, index_fd_, index_length / kIndexEntryBytes * kIndexEntryBytes);
-  int64_t start = folder_length;
-  int64_t last_end = folder_length;
+  int64_t start = folder.offset();
+  int64_t last_end = start;
   std::string line;
   while (source.ReadLine(line)) {
     if (folder.offset() + static_cast<int64_t>(line.size()) + 1 > kMaxFolderBytes) {
@@ -318,6 +328,8 @@ bool MailFolder::CopyMessageTo(int i, const std::string& target) {
   }
 
   FileWriter folder(io_, folder_fd, record.folder_length);
+  if (!EndLastLine(folder)) return fail(FolderError::kIo);
+  const int64_t copy_start = folder.offset();
   reader_.Seek(source_offset);
   std::string line;
   bool ended = false;
@@ -332,8 +344,8 @@ bool MailFolder::CopyMessageTo(int i, const std::string& target) {
   if (!folder.Flush() || !io_.Sync(folder_fd)) return fail(FolderError::kIo);
   if (index_fd >= 0) {
     FileWriter index(io_, index_fd, record.index_length / kIndexEntryBytes * kIndexEntryBytes);
-    if (!AppendEntry(index, static_cast<IndexEntry>(record.folder_length) | marks) ||
-        !index.Flush() || !io_.Truncate(index_fd, index.offset()) || !io_.Sync(index_fd)) {
+    if (!AppendEntry(index, static_cast<IndexEntry>(copy_start) | marks) || !index.Flush() ||
+        !io_.Truncate(index_fd, index.offset()) || !io_.Sync(index_fd)) {
       return fail(FolderError::kIo);
     }
   }

@@ -16,6 +16,7 @@
 namespace store {
 
 struct FolderPaths;
+class FileWriter;
 class FolderJournal;
 
 // Told about changes to the folder's message numbers; the message model keeps its sort
@@ -104,6 +105,7 @@ class MailFolder {
   // Undoes a failed append through its journal; closes the folder when even that fails,
   // so the next OpenFolder finishes the job.
   bool RollBack(FolderJournal& journal, FolderError error);
+  bool EndLastLine(FileWriter& folder);
   int FindTextByLines(int i, const std::string& wanted, bool case_sensitive);
   // The message (at or after `first`) that holds the byte at `position`; -1 when none does.
   int MessageAt(int64_t position, int first);

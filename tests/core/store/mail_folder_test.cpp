@@ -228,6 +228,18 @@ TEST(MailFolderTest, AppendFileTakesEachEndedMessageInCrLf) {
   EXPECT_EQ(stored[1].marks | stored[2].marks, 0u);
   EXPECT_FALSE(folder.AppendFile(home.path() + "/absent"));
   EXPECT_EQ(folder.last_error(), FolderError::kIo);
+
+  // A last end line without its line end is ended before anything is appended after it.
+  WriteWhole(home.FolderFile("unended"), "Subject: u\r\n\r\nx\r\n.");
+  MailFolder unended(home.path());
+  ASSERT_TRUE(unended.OpenFolder("unended"));
+  ASSERT_EQ(unended.GetCount(), 1);
+  ASSERT_TRUE(unended.AppendFile(source));
+  ASSERT_TRUE(folder.CopyMessageTo(0, "unended"));
+  const auto joined = ReadConsistentFolder(home, "unended");
+  ASSERT_EQ(joined.size(), 4u);
+  EXPECT_EQ(joined[0].text, "Subject: u\r\n\r\nx\r\n.\r\n");
+  EXPECT_EQ(joined[3].text, stored[0].text);
 }
 
 TEST(MailFolderTest, SetMarkAndClear) {
