@@ -25,7 +25,8 @@ int MailCount() {
 }
 
 std::string JisWord(std::mt19937& random, int characters) {
-  static const std::string kana = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x8e\x52\x93\x63\x89\xef\x8b\x63";
+  static const std::string kana =
+      "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x8e\x52\x93\x63\x89\xef\x8b\x63";
   std::string sjis;
   for (int i = 0; i < characters; ++i) sjis += kana.substr(2 * (random() % (kana.size() / 2)), 2);
   return ruvivaz::SjisToJis(sjis);
@@ -39,7 +40,8 @@ std::string EncodedWord(std::mt19937& random, int characters) {
 const std::string& Home() {
   static const std::string home = [] {
     if (const char* given = std::getenv("MIRL_BENCH_HOME")) return std::string(given);
-    std::string pattern = (std::filesystem::temp_directory_path() / "message-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "message-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::create_directories(pattern + "/FORDER");
     std::atexit([] { std::filesystem::remove_all(Home()); });
@@ -51,22 +53,29 @@ const std::string& Home() {
     const int mails = MailCount();
     for (int i = 0; i < mails; ++i) {
       char date[64];
-      std::snprintf(date, sizeof date, "Mon, %u %s %u %02u:%02u:%02u +0900", 1 + random() % 28, months[random() % 12],
-                    1995 + random() % 5, random() % 24, random() % 60, random() % 60);
-      const std::string name = random() % 10 < 6 ? EncodedWord(random, 2 + static_cast<int>(random() % 3))
-                                                 : "User " + std::to_string(random() % 500);
-      const std::string subject = std::string(prefixes[random() % 4]) +
-                                  (random() % 10 < 7 ? EncodedWord(random, 4 + static_cast<int>(random() % 12))
-                                                     : "report " + std::to_string(random() % 10000));
+      std::snprintf(date, sizeof date, "Mon, %u %s %u %02u:%02u:%02u +0900", 1 + random() % 28,
+                    months[random() % 12], 1995 + random() % 5, random() % 24, random() % 60,
+                    random() % 60);
+      const std::string name = random() % 10 < 6
+                                   ? EncodedWord(random, 2 + static_cast<int>(random() % 3))
+                                   : "User " + std::to_string(random() % 500);
+      const std::string subject =
+          std::string(prefixes[random() % 4]) +
+          (random() % 10 < 7 ? EncodedWord(random, 4 + static_cast<int>(random() % 12))
+                             : "report " + std::to_string(random() % 10000));
       out << "Return-Path: <user" << i << "@example.jp>\r\n"
-          << "Received: from mx.example.jp (mx.example.jp [192.0.2.1])\r\n\tby mail.example.jp with ESMTP id A"
+          << "Received: from mx.example.jp (mx.example.jp [192.0.2.1])\r\n\tby mail.example.jp "
+             "with ESMTP id A"
           << i << ";\r\n\t" << date << "\r\n"
           << "Received: from client.example.jp by mx.example.jp; " << date << "\r\n"
-          << "Date: " << date << "\r\nFrom: " << name << " <user" << random() % 500 << "@example.jp>\r\n"
-          << "To: taro@example.jp\r\nSubject: " << subject << "\r\nMessage-Id: <" << i << ".bench@example.jp>\r\n"
+          << "Date: " << date << "\r\nFrom: " << name << " <user" << random() % 500
+          << "@example.jp>\r\n"
+          << "To: taro@example.jp\r\nSubject: " << subject << "\r\nMessage-Id: <" << i
+          << ".bench@example.jp>\r\n"
           << "Mime-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n\r\n";
       const int lines = 5 + static_cast<int>(random() % 25);
-      for (int l = 0; l < lines; ++l) out << JisWord(random, 10 + static_cast<int>(random() % 25)) << "\r\n";
+      for (int l = 0; l < lines; ++l)
+        out << JisWord(random, 10 + static_cast<int>(random() % 25)) << "\r\n";
       out << ".\r\n";
     }
     out.close();

@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::vector<int64_t> starts;
       for (const std::string& annotation : display.annotations()) {
         const int64_t start = std::strtoll(annotation.c_str() + 7, nullptr, 16);
-        const int64_t pos = std::strtoll(annotation.c_str() + annotation.find("Pos=") + 4, nullptr, 16);
+        const int64_t pos =
+            std::strtoll(annotation.c_str() + annotation.find("Pos=") + 4, nullptr, 16);
         if (!mime.WritePartData(m, pos, sink)) std::abort();
         starts.push_back(start);
       }

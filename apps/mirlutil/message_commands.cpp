@@ -38,7 +38,8 @@ std::optional<int> ParseNumber(std::string_view text) {
 }
 
 // HOME FOLDER [N] followed by the options a command allows.
-std::optional<MessageArgs> ParseArgs(const Args& args, bool wants_number, std::string_view options) {
+std::optional<MessageArgs> ParseArgs(const Args& args, bool wants_number,
+                                     std::string_view options) {
   MessageArgs parsed;
   size_t positional = 0;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -77,8 +78,8 @@ bool OpenExisting(store::MailFolder& folder, const MessageArgs& args, const char
   std::string home = args.home;
   if (!home.empty() && home.back() != '/') home.push_back('/');
   struct stat info;
-  if (stat(platform::NativePath(home + "FORDER/" + args.folder).c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      !folder.OpenFolder(args.folder)) {
+  if (stat(platform::NativePath(home + "FORDER/" + args.folder).c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode) || !folder.OpenFolder(args.folder)) {
     std::fprintf(stderr, "mirlutil %s: cannot open folder '%s'\n", command,
                  ruvivaz::Cp932ToUtf8(args.folder).c_str());
     return false;
@@ -106,7 +107,8 @@ int List(const Args& raw) {
   list.BuildSortTable();
   list.SortTable(args->sort);
   bool written = true;
-  for (int row = 0; row < folder.GetCount() && written; ++row) written = Print(list.GetListLine(row) + "\n", args->utf8);
+  for (int row = 0; row < folder.GetCount() && written; ++row)
+    written = Print(list.GetListLine(row) + "\n", args->utf8);
   return Finish(written, "list");
 }
 
@@ -129,8 +131,8 @@ int ShowOrParts(const Args& raw, bool parts) {
   store::MailFolder folder(args->home);
   if (!OpenExisting(folder, *args, command)) return 1;
   if (*args->number < 0 || *args->number >= folder.GetCount()) {
-    std::fprintf(stderr, "mirlutil %s: no message %d (the folder holds %d)\n", command, *args->number,
-                 folder.GetCount());
+    std::fprintf(stderr, "mirlutil %s: no message %d (the folder holds %d)\n", command,
+                 *args->number, folder.GetCount());
     return 1;
   }
   const mirl::HeaderFilter filter = parts ? mirl::HeaderFilter() : LoadFilter();
@@ -138,7 +140,8 @@ int ShowOrParts(const Args& raw, bool parts) {
   const std::string text = display.DisplayMail(*args->number).value_or(std::string());
   if (parts) {
     bool written = Print(std::to_string(folder.attachment_count()) + "\n", false);
-    for (const std::string& annotation : display.annotations()) written = written && Print(annotation + "\n", false);
+    for (const std::string& annotation : display.annotations())
+      written = written && Print(annotation + "\n", false);
     return Finish(written, command);
   }
   // The pane's lines end in CR LF; a terminal's in LF.
@@ -156,7 +159,8 @@ int Parts(const Args& args) { return ShowOrParts(args, true); }
 
 constexpr Command kCommands[] = {
     {"list", "list HOME FOLDER [--sort N] [--utf8]   mail list lines, sort order N (0-5)", List},
-    {"show", "show HOME FOLDER N [--utf8] [--config-dir DIR]   body text of message N (from 0)", Show},
+    {"show", "show HOME FOLDER N [--utf8] [--config-dir DIR]   body text of message N (from 0)",
+     Show},
     {"parts", "parts HOME FOLDER N   attachment count and annotations of message N", Parts},
 };
 

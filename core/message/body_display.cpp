@@ -17,7 +17,9 @@ constexpr std::string_view kContentTypeLower = "content-type: ";
 constexpr std::string_view kTransferEncodingLower = "content-transfer-encoding: ";
 constexpr size_t kPaneLineBytes = 256;  // the pane's lines are looked at this far
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 // What the header lines of the current part said.
 struct PartState {
@@ -136,12 +138,14 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
       } else {
         const std::string_view field = WithoutLineEnd(line);
         if (auto value = FieldValue(field, kContentTypeField)) top_info.content_type = *value;
-        if (auto value = FieldValue(field, kTransferEncodingField)) top_info.transfer_encoding = *value;
+        if (auto value = FieldValue(field, kTransferEncodingField))
+          top_info.transfer_encoding = *value;
         if (!filter_.ShowField(field)) continue;
       }
     }
 
-    std::string shown(StartsWith(line, "..") ? std::string_view(line).substr(1) : std::string_view(line));
+    std::string shown(StartsWith(line, "..") ? std::string_view(line).substr(1)
+                                             : std::string_view(line));
     if (!shown.empty() && shown.back() == '\n') {
       shown.pop_back();
       shown.append("\r\n");
@@ -166,7 +170,8 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
     } else if (skipping_data) {
       if (line != "\n") continue;
       skipping_data = false;
-      annotations_.push_back(FormatAnnotation(part.start, data_pos, part.name, part.uuencode ? 2 : 1));
+      annotations_.push_back(
+          FormatAnnotation(part.start, data_pos, part.name, part.uuencode ? 2 : 1));
       ++attachments;
       shown = kAttachmentMarker;
     } else if (!in_header) {
@@ -192,8 +197,9 @@ int BodyDisplay::FirstFromLine(std::string_view text) {
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find('\n', start);
-    const std::string_view line =
-        text.substr(start, std::min(kPaneLineBytes, (end == std::string_view::npos ? text.size() : end) - start));
+    const std::string_view line = text.substr(
+        start,
+        std::min(kPaneLineBytes, (end == std::string_view::npos ? text.size() : end) - start));
     if (StartsWith(line, "From:")) return number;
     if (end == std::string_view::npos) break;
     start = end + 1;

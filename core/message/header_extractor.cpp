@@ -35,8 +35,8 @@ std::string AddressesWithout(const std::optional<std::string>& value, std::strin
   size_t start = 0;
   for (;;) {
     const size_t comma = addresses.find(',', start);
-    const std::string_view part =
-        std::string_view(addresses).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string_view part = std::string_view(addresses).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start);
     if (own.empty() || part.find(own) == std::string_view::npos) {
       if (!kept.empty()) kept.push_back(',');
       kept.append(part);
@@ -105,7 +105,8 @@ std::string HeaderExtractor::GetFromAddress(int m) {
 std::string HeaderExtractor::GetReplyAddress(int m) {
   Fields fields;
   ReadFields(m, fields);
-  for (const std::string* value : {&fields.reply_to, &fields.return_path, &fields.from, &fields.envelope_from}) {
+  for (const std::string* value :
+       {&fields.reply_to, &fields.return_path, &fields.from, &fields.envelope_from}) {
     if (!value->empty()) return ExtractAddress(*value);
   }
   return fields.envelope_from;

@@ -24,7 +24,7 @@ class HeaderExtractor {
   // The To (Cc) addresses without those containing `own`, joined with ",".
   std::string GetTo(int m, std::string_view own);
   std::string GetCc(int m, std::string_view own);
-  std::string GetMessageId(int m);    // first Message-ID in any letter case, raw
+  std::string GetMessageId(int m);  // first Message-ID in any letter case, raw
 
  private:
   struct Fields;

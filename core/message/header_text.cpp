@@ -79,9 +79,10 @@ std::string_view WithoutLineEnd(std::string_view line) {
 }
 
 std::string DecodeHeaderValue(std::string_view value) {
-  // Without an encoded word or a JIS shift (ESC, SO, SI) there is nothing to convert; most values are
-  // like that, and the mail list decodes two of them per mail.
-  if (value.find("=?") == std::string_view::npos && value.find_first_of("\x1b\x0e\x0f") == std::string_view::npos) {
+  // Without an encoded word or a JIS shift (ESC, SO, SI) there is nothing to convert; most values
+  // are like that, and the mail list decodes two of them per mail.
+  if (value.find("=?") == std::string_view::npos &&
+      value.find_first_of("\x1b\x0e\x0f") == std::string_view::npos) {
     return std::string(value);
   }
   return ruvivaz::DecodeHeaderToSjis(value);
@@ -103,7 +104,8 @@ std::string ExtractAddress(std::string_view text) {
 }
 
 std::string_view NormalizeSubject(std::string_view text) {
-  static constexpr std::array<std::string_view, 5> kPrefixes = {"RE :", "RE:", "FW:", "FW :", "RE^"};
+  static constexpr std::array<std::string_view, 5> kPrefixes = {
+      "RE :", "RE:", "FW:", "FW :", "RE^"};
   for (;;) {
     const std::string head = UpperText(text.substr(0, 4));
     bool matched = false;

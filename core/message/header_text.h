@@ -30,7 +30,8 @@ size_t FindText(std::string_view text, std::string_view pattern, size_t from = 0
 std::optional<std::string_view> FieldValue(std::string_view line, std::string_view name);
 
 // The same with the line's letters lowered first; lower_name must be in lower case.
-std::optional<std::string_view> FieldValueAnyCase(std::string_view line, std::string_view lower_name);
+std::optional<std::string_view> FieldValueAnyCase(std::string_view line,
+                                                  std::string_view lower_name);
 
 // The header line without its final "\n".
 std::string_view WithoutLineEnd(std::string_view line);

@@ -62,7 +62,8 @@ ListFields ListFields::Read(MessageReader& reader, int m) {
           if (FieldValue(field, kTransferEncodingField)) {
             transfer_encoding = field;
           } else if ((value = FieldValue(field, kContentTypeField))) {
-            if (const ContentKind found = KindOfType(*value); found != ContentKind::kNone) kind = found;
+            if (const ContentKind found = KindOfType(*value); found != ContentKind::kNone)
+              kind = found;
           }
           break;
         default:
@@ -84,7 +85,8 @@ ListFields ListFields::Read(MessageReader& reader, int m) {
     fields.mark = kBinaryMark;
   } else if (kind == ContentKind::kOctet) {
     const std::string encoding = UpperText(transfer_encoding);
-    if (encoding.find("BASE64") != std::string::npos || encoding.find("X-UUENCODE") != std::string::npos) {
+    if (encoding.find("BASE64") != std::string::npos ||
+        encoding.find("X-UUENCODE") != std::string::npos) {
       fields.mark = kBinaryMark;
     }
   }

@@ -12,9 +12,9 @@ namespace message {
 class MessageReader;
 
 struct ListFields {
-  std::string sender;   // decoded From
-  std::string subject;  // decoded Subject
-  MailDate date;        // of the first Received field, else of Date
+  std::string sender;     // decoded From
+  std::string subject;    // decoded Subject
+  MailDate date;          // of the first Received field, else of Date
   std::string_view mark;  // "", "[B] " or "[M] "
 
   // Reads the header of message m (the reader is left somewhere inside it). A message

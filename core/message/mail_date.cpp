@@ -17,7 +17,8 @@ void SplitWords(std::string_view text, std::array<std::string_view, kDateParts>&
     while (i < text.size() && text[i] == ' ') ++i;
     if (i >= text.size()) return;
     const size_t end = text.find(' ', i);
-    parts[count++] = text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+    parts[count++] =
+        text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
     if (end == std::string_view::npos) return;
     i = end;
   }
@@ -35,7 +36,8 @@ std::string MonthNumber(std::string_view name) {
       "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   if (!name.empty() && name.front() == '-') return "--";
   for (size_t i = 0; i < kMonths.size(); ++i) {
-    if (name == kMonths[i]) return {static_cast<char>('0' + (i + 1) / 10), static_cast<char>('0' + (i + 1) % 10)};
+    if (name == kMonths[i])
+      return {static_cast<char>('0' + (i + 1) / 10), static_cast<char>('0' + (i + 1) % 10)};
   }
   return "13";
 }

@@ -47,7 +47,8 @@ int ComparePrefixes(const unsigned char* a, size_t a_size, const unsigned char* 
 // that a sort gives the same rows every time.
 class RecordOrder {
  public:
-  RecordOrder(SortType type, const SortRecord* table, const std::vector<unsigned char>& prefix_sizes)
+  RecordOrder(SortType type, const SortRecord* table,
+              const std::vector<unsigned char>& prefix_sizes)
       : type_(type), table_(table), prefix_sizes_(prefix_sizes) {}
 
   bool operator()(uint32_t a, uint32_t b) const {
@@ -151,7 +152,8 @@ void MailList::BuildSortTable() {
 
 bool MailList::SortTable(int type) {
   if (!HasTable()) return false;
-  if (type < static_cast<int>(SortType::kLoadOrder) || type > static_cast<int>(SortType::kSenderDescending)) {
+  if (type < static_cast<int>(SortType::kLoadOrder) ||
+      type > static_cast<int>(SortType::kSenderDescending)) {
     return true;
   }
   const auto sort_type = static_cast<SortType>(type);
@@ -162,7 +164,8 @@ bool MailList::SortTable(int type) {
     prefix_sizes.resize(record_count_);
     for (size_t row = 0; row < record_count_; ++row) {
       const std::string_view subject = table_[row].Subject();
-      prefix_sizes[row] = static_cast<unsigned char>(subject.size() - NormalizeSubject(subject).size());
+      prefix_sizes[row] =
+          static_cast<unsigned char>(subject.size() - NormalizeSubject(subject).size());
     }
   }
   std::vector<uint32_t> order(record_count_);
@@ -183,7 +186,8 @@ std::string MailList::GetListLine(int row) {
   if (HasTable()) {
     const SortRecord& record = table_[static_cast<size_t>(row)];
     const int m = static_cast<int>(record.MessageNumber());
-    return FormatListLine(folder_.GetMarkBits(m), record.DateKey(), record.Sender(), record.Subject());
+    return FormatListLine(folder_.GetMarkBits(m), record.DateKey(), record.Sender(),
+                          record.Subject());
   }
   MessageReader reader(folder_);
   const ListFields fields = ListFields::Read(reader, row);
@@ -218,7 +222,8 @@ void MailList::RemoveFromSortTable(int m) {
     }
   }
   if (found == record_count_) return;
-  std::memmove(&table_[found], &table_[found + 1], sizeof(SortRecord) * (record_count_ - found - 1));
+  std::memmove(&table_[found], &table_[found + 1],
+               sizeof(SortRecord) * (record_count_ - found - 1));
   --record_count_;
   if (record_count_ < 2) FreeSortTable();
 }

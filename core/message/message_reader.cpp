@@ -29,7 +29,8 @@ bool MessageReader::SeekToBody(int m) {
 bool MessageReader::SeekWithin(int64_t offset) {
   if (message_ < 0 || offset < message_start_) return false;
   // The next message's start bounds this one; the last message ends with the file.
-  if (message_ + 1 < folder_.GetCount() && offset >= static_cast<int64_t>(folder_.GetOffset(message_ + 1))) {
+  if (message_ + 1 < folder_.GetCount() &&
+      offset >= static_cast<int64_t>(folder_.GetOffset(message_ + 1))) {
     return false;
   }
   has_pending_ = false;

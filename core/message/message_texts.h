@@ -31,7 +31,8 @@ inline constexpr size_t kListSenderBytes = 20;
 inline constexpr size_t kListLineBuffer = 512;  // a line is at most 511 bytes
 
 // Body display.
-inline constexpr std::string_view kAttachmentMarker = "//----- Attachment File Data -----//\r\n\r\n\r\n";
+inline constexpr std::string_view kAttachmentMarker =
+    "//----- Attachment File Data -----//\r\n\r\n\r\n";
 inline constexpr std::string_view kNoMemoryText =
     "\r\n--- \x83\x81\x83\x82\x83\x8A\x82\xAA\x8A\x6D\x95\xDB\x82\xC5\x82\xAB\x82\xC8\x82\xA2"
     "\x82\xBD\x82\xDF\x95\x5C\x8E\xA6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 ---\r\n";

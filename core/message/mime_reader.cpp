@@ -12,7 +12,9 @@ constexpr std::string_view kMultipartLower = "content-type: multipart/mixed";
 constexpr std::string_view kTransferEncodingLower = "content-transfer-encoding: ";
 constexpr std::string_view kTextPlainType = "Content-Type: text/plain";
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 bool StartsWithAnyCase(std::string_view text, std::string_view lower_prefix) {
   return FieldValueAnyCase(text, lower_prefix).has_value();
@@ -83,7 +85,8 @@ std::string MimeReader::GetAttachmentName(int m) {
   if (!reader_.SeekMessage(m)) return {};
   while (reader_.ReadHeaderLine(line) && line != "\n") {
     const std::string_view field = WithoutLineEnd(line);
-    if (StartsWithAnyCase(field, kOctetStreamLower) || StartsWithAnyCase(field, kUuencodeTypeLower)) {
+    if (StartsWithAnyCase(field, kOctetStreamLower) ||
+        StartsWithAnyCase(field, kUuencodeTypeLower)) {
       return PartFileName(field);
     }
   }
@@ -161,7 +164,8 @@ bool MimeReader::WritePartData(int m, int64_t pos, const store::LineSink& out) {
   return CopyPartLines(delimiter, {}, out);
 }
 
-bool MimeReader::WriteWithoutParts(int m, const std::vector<int64_t>& starts, const store::LineSink& out) {
+bool MimeReader::WriteWithoutParts(int m, const std::vector<int64_t>& starts,
+                                   const store::LineSink& out) {
   const std::string delimiter = GetDelimiter(m);
   if (!reader_.SeekMessage(m)) return false;
   size_t next = 0;
@@ -169,7 +173,8 @@ bool MimeReader::WriteWithoutParts(int m, const std::vector<int64_t>& starts, co
   std::string line;
   while (reader_.ReadLine(line)) {
     if (StartsWith(line, delimiter)) {
-      const bool listed = next < starts.size() && starts[next] != 0 && starts[next] == reader_.Tell();
+      const bool listed =
+          next < starts.size() && starts[next] != 0 && starts[next] == reader_.Tell();
       if (listed) ++next;
       copying = !listed;
     }

@@ -48,7 +48,8 @@ class MimeReader {
 
  private:
   // Copies lines up to the end of the message or the next delimiter line.
-  bool CopyPartLines(std::string_view delimiter, std::string_view prefix, const store::LineSink& out);
+  bool CopyPartLines(std::string_view delimiter, std::string_view prefix,
+                     const store::LineSink& out);
 
   store::MailFolder& folder_;
   MessageReader reader_;

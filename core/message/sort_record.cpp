@@ -13,7 +13,8 @@ uint32_t SortRecord::MessageNumber() const {
 }
 
 void SortRecord::SetMessageNumber(uint32_t number) {
-  for (size_t i = 0; i < 4; ++i) bytes[kNumberOffset + i] = static_cast<unsigned char>(number >> (8 * i));
+  for (size_t i = 0; i < 4; ++i)
+    bytes[kNumberOffset + i] = static_cast<unsigned char>(number >> (8 * i));
 }
 
 std::string_view SortRecord::Text(size_t offset, size_t size) const {

@@ -10,12 +10,12 @@ namespace message {
 
 struct SortRecord {
   // Byte layout; every text field is zero-terminated inside its own bytes.
-  static constexpr size_t kNumberOffset = 0;    // 4 bytes, little-endian message number
-  static constexpr size_t kDateKeyOffset = 4;   // 16 bytes: "YY/MM/DD hh:mm"
+  static constexpr size_t kNumberOffset = 0;   // 4 bytes, little-endian message number
+  static constexpr size_t kDateKeyOffset = 4;  // 16 bytes: "YY/MM/DD hh:mm"
   static constexpr size_t kDateKeySize = 16;
   static constexpr size_t kSecondsOffset = 20;  // 3 bytes: "ss" or empty
   static constexpr size_t kSecondsSize = 3;
-  static constexpr size_t kSenderOffset = 23;   // 64 bytes: decoded From
+  static constexpr size_t kSenderOffset = 23;  // 64 bytes: decoded From
   static constexpr size_t kSenderSize = 64;
   static constexpr size_t kSubjectOffset = 87;  // 112 bytes: "[B] "/"[M] " + decoded Subject
   static constexpr size_t kSubjectSize = 112;

@@ -9,7 +9,8 @@ std::string TextDecoder::DecodeLine(std::string_view line) { return DecodeShownL
 std::string DecodeShownLine(std::string_view line) {
   std::string scratch = ruvivaz::DecodeHeaderWords(line);
   // A JIS body line has no encoded words but must still reach the pane as Shift-JIS.
-  if (scratch != line || scratch.find('\x1b') != std::string::npos) return ruvivaz::JisToSjis(scratch);
+  if (scratch != line || scratch.find('\x1b') != std::string::npos)
+    return ruvivaz::JisToSjis(scratch);
   return scratch;
 }
 

@@ -8,9 +8,10 @@ namespace mirl {
 namespace {
 
 constexpr std::array<std::string_view, HeaderFilter::kEntryCount> kEntryNames = {
-    "Cc: ",       "Content-Type: ", "Content-Length: ", "Date: ",     "From ",       "From: ",
-    "In-Reply-To: ", "Message-Id: ", "Mime-Version: ",  "Received: ", "Reply-To: ", "Return-Path: ",
-    "Sender: ",   "Status: ",       "Subject: ",        "To: "};
+    "Cc: ",           "Content-Type: ", "Content-Length: ", "Date: ",
+    "From ",          "From: ",         "In-Reply-To: ",    "Message-Id: ",
+    "Mime-Version: ", "Received: ",     "Reply-To: ",       "Return-Path: ",
+    "Sender: ",       "Status: ",       "Subject: ",        "To: "};
 
 constexpr std::string_view kHideAllValue = "AllNoDsp";
 constexpr std::string_view kShowOthersValue = "OtherDsp";

@@ -18,7 +18,8 @@ const std::string kMultipart =
     "From: a@x\nSubject: parts\nContent-Type: multipart/mixed; boundary=\"XYZ\"\n\n"
     "preamble\n"
     "--XYZ\nContent-Type: text/plain\n\nhello\n"
-    "--XYZ\nContent-Type: application/octet-stream;\n name=\"data.bin\"\nContent-Transfer-Encoding: base64\n\n"
+    "--XYZ\nContent-Type: application/octet-stream;\n "
+    "name=\"data.bin\"\nContent-Transfer-Encoding: base64\n\n"
     "QUJD\n\n"
     "--XYZ--\n";
 
@@ -35,16 +36,21 @@ class BodyDisplayTest : public FolderTest {
 
 TEST_F(BodyDisplayTest, SinglePartFiles) {
   OpenFolder({
-      "From: a@x\nContent-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\nQUJD\nREVG\n",
+      "From: a@x\nContent-Type: application/octet-stream\nContent-Transfer-Encoding: "
+      "base64\n\nQUJD\nREVG\n",
       "From: a@x\nContent-Type: application/x-uuencode\n\nbegin 644 a\n#04)#\n`\nend\n",
   });
-  EXPECT_EQ(Show(0),
-            "From: a@x\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
-            "\r\n" + std::string(kMarker));
+  EXPECT_EQ(
+      Show(0),
+      "From: a@x\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
+      "\r\n" +
+          std::string(kMarker));
   EXPECT_EQ(folder_->attachment_count(), 1);
   EXPECT_EQ(folder_->attachment_annotations(), "");
   // A uuencoded file is shown as it is, and still counts.
-  EXPECT_EQ(Show(1), "From: a@x\r\nContent-Type: application/x-uuencode\r\n\r\nbegin 644 a\r\n#04)#\r\n`\r\nend\r\n");
+  EXPECT_EQ(Show(1),
+            "From: a@x\r\nContent-Type: application/x-uuencode\r\n\r\nbegin 644 "
+            "a\r\n#04)#\r\n`\r\nend\r\n");
   EXPECT_EQ(folder_->attachment_count(), 1);
 
   filter_.set_hide_all(true);
@@ -57,8 +63,9 @@ TEST_F(BodyDisplayTest, MultipartAttachmentGetsMarkerAndAnnotation) {
   OpenFolder({"From: first\n\nx\n", kMultipart});
   const std::string text = Show(1);
   EXPECT_EQ(text.find("QUJD"), std::string::npos);
-  EXPECT_NE(text.find("hello\r\n--XYZ\r\nContent-Type: application/octet-stream;name=\"data.bin\"\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("hello\r\n--XYZ\r\nContent-Type: application/octet-stream;name=\"data.bin\"\r\n"),
+      std::string::npos);
   EXPECT_NE(text.find("base64\r\n\r\n" + std::string(kMarker) + "--XYZ--\r\n"), std::string::npos);
   char expected[128];
   std::snprintf(expected, sizeof expected, "[Start=%08llx, Pos=%08llx, Name=\"data.bin\", Type=1]",
@@ -111,10 +118,12 @@ TEST_F(BodyDisplayTest, ShownMessageIsNotRedrawnUntilTheFolderChanges) {
 
 TEST_F(BodyDisplayTest, HeaderFilter) {
   OpenFolder({
-      "Received: from a\n\tby b; Fri, 13 Dec 1996 09:05:07 +0900\nsubject: lower\nX-Mailer: m\nFrom: a@b\n\nbody\n",
+      "Received: from a\n\tby b; Fri, 13 Dec 1996 09:05:07 +0900\nsubject: lower\nX-Mailer: "
+      "m\nFrom: a@b\n\nbody\n",
   });
   const std::string all =
-      "Received: from aby b; Fri, 13 Dec 1996 09:05:07 +0900\r\nsubject: lower\r\nX-Mailer: m\r\nFrom: a@b\r\n\r\nbody\r\n";
+      "Received: from aby b; Fri, 13 Dec 1996 09:05:07 +0900\r\nsubject: lower\r\nX-Mailer: "
+      "m\r\nFrom: a@b\r\n\r\nbody\r\n";
   EXPECT_EQ(Show(0), all);
 
   struct Case {
@@ -168,7 +177,8 @@ TEST_F(BodyDisplayTest, RefusedTextIsAssembledSmaller) {
   EXPECT_LT(text->size(), 50000u);
   EXPECT_EQ(offered.size(), 3u);  // 60512, 55392, 50272 bytes of buffer
   folder_->set_shown_message(-2);
-  EXPECT_EQ(display.DisplayMail(0, [](const std::string&) { return false; }).value_or(""), kNoMemoryText);
+  EXPECT_EQ(display.DisplayMail(0, [](const std::string&) { return false; }).value_or(""),
+            kNoMemoryText);
 }
 
 TEST(BodyDisplayLinesTest, FirstFromLine) {

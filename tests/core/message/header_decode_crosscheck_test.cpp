@@ -21,18 +21,20 @@ using message_test::FolderTest;
 
 std::string FromHex(const std::string& hex) {
   std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
 using HeaderDecodeCrossCheckTest = FolderTest;
 
 TEST_F(HeaderDecodeCrossCheckTest, FromAndSubjectMatchPython) {
-  if (std::system("python3 -c 'import email' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+  if (std::system("python3 -c 'import email' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3 is not available";
   const std::string folder_file = home_ + "/FORDER/test";
   const std::string expected_file = home_ + "/expected";
-  const std::string command = "python3 " MIRL_SOURCE_DIR "/tests/core/message/header_corpus.py '" + folder_file +
-                              "' '" + expected_file + "'";
+  const std::string command = "python3 " MIRL_SOURCE_DIR "/tests/core/message/header_corpus.py '" +
+                              folder_file + "' '" + expected_file + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
   std::vector<std::pair<std::string, std::string>> expected;
@@ -58,8 +60,10 @@ TEST_F(HeaderDecodeCrossCheckTest, FromAndSubjectMatchPython) {
     const auto& [from, subject] = expected[static_cast<size_t>(m)];
     EXPECT_EQ(text(headers.GetFrom(m)), text(from)) << "mail " << m;
     EXPECT_EQ(text(headers.GetSubject(m)), text(subject)) << "mail " << m;
-    EXPECT_EQ(text(list.Record(static_cast<size_t>(m)).Sender()), text(CutText(from, 63))) << "mail " << m;
-    EXPECT_EQ(text(list.Record(static_cast<size_t>(m)).Subject()), text(CutText(subject, 111))) << "mail " << m;
+    EXPECT_EQ(text(list.Record(static_cast<size_t>(m)).Sender()), text(CutText(from, 63)))
+        << "mail " << m;
+    EXPECT_EQ(text(list.Record(static_cast<size_t>(m)).Subject()), text(CutText(subject, 111)))
+        << "mail " << m;
   }
 }
 

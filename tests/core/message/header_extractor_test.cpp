@@ -27,7 +27,8 @@ TEST_F(HeaderExtractorTest, FieldsOfAMessage) {
   EXPECT_EQ(headers.GetSubject(0), "first");
   EXPECT_EQ(headers.GetDate(0), "Fri, 13 Dec 1996 09:05:07 +0900");
   EXPECT_EQ(headers.GetReplyAddress(0), "ret@x");
-  EXPECT_EQ(headers.GetTo(0, "me@x"), "o@x");  // no "<": the comment and blanks go, the list is split
+  EXPECT_EQ(headers.GetTo(0, "me@x"),
+            "o@x");  // no "<": the comment and blanks go, the list is split
   EXPECT_EQ(headers.GetCc(0, "me@x"), "a@x,Me@x,b@x");
   EXPECT_EQ(headers.GetCc(0, ""), "a@x,Me@x,me@x,b@x");
   EXPECT_EQ(headers.GetMessageId(0), "<id@x>");
@@ -35,7 +36,7 @@ TEST_F(HeaderExtractorTest, FieldsOfAMessage) {
   EXPECT_EQ(headers.GetFrom(1), "env@x");  // no From: field: the envelope line
   EXPECT_EQ(headers.GetReplyAddress(1), "r@x");
   EXPECT_EQ(headers.GetSubject(2), "no end line before the next message");
-  EXPECT_EQ(headers.GetTo(2, ""), "");  // nothing taken from message 3
+  EXPECT_EQ(headers.GetTo(2, ""), "");       // nothing taken from message 3
   EXPECT_EQ(headers.GetTo(3, "zz"), "a@x");  // bracketed entries: only the first address
   EXPECT_EQ(headers.GetMessageId(3), "<m@x>");
   EXPECT_EQ(headers.GetFrom(4), "");

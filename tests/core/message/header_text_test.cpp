@@ -39,12 +39,16 @@ TEST(HeaderTextTest, ExtractAddress) {
 }
 
 TEST(HeaderTextTest, CuttingAndFoldingKeepDoubleByteCharacters) {
-  const std::string text = "ab\x82\xa0\x83\x5c";  // "ab", HIRAGANA A, and a character whose trail byte is '\'
+  const std::string text =
+      "ab\x82\xa0\x83\x5c";  // "ab", HIRAGANA A, and a character whose trail byte is '\'
   EXPECT_EQ(CutText(text, 3), "ab");
   EXPECT_EQ(CutText(text, 4), "ab\x82\xa0");
   EXPECT_EQ(CutText(text, 100), text);
   EXPECT_EQ(LowerText("AB\x82\x41"), "ab\x82\x41");  // the trail byte 'A' stays
-  EXPECT_EQ(FindText("\x82\x41" "A", "A"), 2u);
+  EXPECT_EQ(FindText("\x82\x41"
+                     "A",
+                     "A"),
+            2u);
 }
 
 TEST(HeaderTextTest, QuotedValueStaysInsideItsLine) {

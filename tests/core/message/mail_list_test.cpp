@@ -31,7 +31,8 @@ TEST_F(MailListTest, RecordHoldsDateSenderAndSubject) {
   OpenFolder({
       "Received: from a by b; Fri, 13 Dec 1996 09:05:07 +0900\n"
       "Received: from c by d; Sat, 14 Dec 1996 10:00:00 +0900\n"
-      "Date: Thu, 12 Dec 1996 08:00:00 +0900\nFrom: Taro <taro@example.jp>\nSubject: hello\n\nbody\n",
+      "Date: Thu, 12 Dec 1996 08:00:00 +0900\nFrom: Taro <taro@example.jp>\nSubject: "
+      "hello\n\nbody\n",
       Mail("b@x", "plain", "Fri, 13 dec 1996 09:05:07 +0900"),
       Mail("c@x", "no date", "", "Received: from nowhere\n"),
   });
@@ -87,10 +88,10 @@ TEST_F(MailListTest, OneMessageHasNoTableButTheSameLine) {
 
 TEST_F(MailListTest, SixOrders) {
   OpenFolder({
-      Mail("bob", "word", "Fri, 13 Dec 1996 09:05:07"),          // 0
-      Mail("alice", "Re: word", "Fri, 13 Dec 1996 09:05:01"),    // 1
-      Mail("carol", "FW: word", "Thu, 12 Dec 1996 23:00:00"),    // 2
-      Mail("alice", "another", "Sat, 14 Dec 1996 00:00:00"),     // 3
+      Mail("bob", "word", "Fri, 13 Dec 1996 09:05:07"),        // 0
+      Mail("alice", "Re: word", "Fri, 13 Dec 1996 09:05:01"),  // 1
+      Mail("carol", "FW: word", "Thu, 12 Dec 1996 23:00:00"),  // 2
+      Mail("alice", "another", "Sat, 14 Dec 1996 00:00:00"),   // 3
       Mail("bob", "[B] word", "Sat, 14 Dec 1996 00:00:00",
            "Content-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n"),  // 4
   });
@@ -120,7 +121,8 @@ TEST_F(MailListTest, SixOrders) {
 }
 
 TEST_F(MailListTest, DeletingFollowsTheTableUntilOneMessageIsLeft) {
-  OpenFolder({Mail("c", "s", "Fri, 13 Dec 1996 09:00:00"), Mail("a", "s", "Fri, 13 Dec 1996 09:00:00"),
+  OpenFolder({Mail("c", "s", "Fri, 13 Dec 1996 09:00:00"),
+              Mail("a", "s", "Fri, 13 Dec 1996 09:00:00"),
               Mail("b", "s", "Fri, 13 Dec 1996 09:00:00")});
   MailList list(*folder_);
   list.BuildSortTable();
@@ -148,7 +150,7 @@ TEST_F(MailListTest, LongAndBrokenFieldsStayInsideTheirRecordFields) {
   const SortRecord& first = list.Record(0);
   EXPECT_EQ(first.Sender(), "first");
   EXPECT_EQ(first.Subject(), subject.substr(0, 110));  // 111 bytes would split a character
-  EXPECT_EQ(first.DateKey(), "--/--/-- --:--");       // ";" at the very end: an empty date
+  EXPECT_EQ(first.DateKey(), "--/--/-- --:--");        // ";" at the very end: an empty date
   EXPECT_EQ(list.Record(1).Sender(), std::string(63, 'f'));
   EXPECT_LE(list.GetListLine(0).size(), 511u);
 }

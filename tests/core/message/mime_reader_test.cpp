@@ -46,8 +46,10 @@ TEST_F(MimeReaderTest, MailKindAndBoundary) {
       {octet + "Content-Transfer-Encoding: 7bit\n", MailKind::kText, ""},
       {octet + "Content-Transfer-Encoding: x-uuencode\n", MailKind::kUuencodedFile, ""},
       {"Content-Type: Application/X-Uuencode\n", MailKind::kUuencodedFile, ""},
-      {"content-type: application/x-uuencode\n", MailKind::kText, ""},  // the field name is case-sensitive
-      {octet + "Content-Transfer-Encoding: base64\nContent-Type: Multipart/Mixed;\n\tBOUNDARY=\"a b\"\n",
+      {"content-type: application/x-uuencode\n", MailKind::kText,
+       ""},  // the field name is case-sensitive
+      {octet + "Content-Transfer-Encoding: base64\nContent-Type: Multipart/Mixed;\n\tBOUNDARY=\"a "
+               "b\"\n",
        MailKind::kMultipart, "a b"},
       {"Content-Type: multipart/mixed; boundary=abc\n", MailKind::kMultipart, ""},
       {"Content-Type: multipart/mixed; boundary=\"abc\n", MailKind::kMultipart, ""},
@@ -74,7 +76,8 @@ TEST_F(MimeReaderTest, AttachmentData) {
   const int64_t pos = OffsetAfter("b.txt\n\n");
   ASSERT_TRUE(reader.WritePartData(1, pos, Collect()));
   EXPECT_EQ(lines_, (std::vector<std::string>{"begin 644 b\n", "end\n"}));
-  EXPECT_FALSE(reader.WritePartData(1, OffsetAfter("before\n"), Collect()));  // message 0's end line
+  EXPECT_FALSE(
+      reader.WritePartData(1, OffsetAfter("before\n"), Collect()));  // message 0's end line
   EXPECT_FALSE(reader.WritePartData(0, pos, Collect()));
 
   ASSERT_TRUE(reader.WriteTextPartQuoted(1, Collect()));
@@ -108,10 +111,12 @@ TEST_F(MimeReaderTest, UnquotedBoundaryMakesEveryDashLineAPartStart) {
 
 TEST_F(MimeReaderTest, AttachmentNames) {
   OpenFolder({
-      "Content-Type: application/octet-stream; name=\"a.bin\"\nContent-Transfer-Encoding: base64\n\nQUJD\n",
+      "Content-Type: application/octet-stream; name=\"a.bin\"\nContent-Transfer-Encoding: "
+      "base64\n\nQUJD\n",
       "Content-Type: application/octet-stream; name=\"unclosed.bin\n\nQUJD\n",
       "Content-Type: application/octet-stream; name=plain.bin\n\nQUJD\n",
-      "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: application/octet-stream\n\nx\n--b--\n",
+      "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: "
+      "application/octet-stream\n\nx\n--b--\n",
   });
   MimeReader reader(*folder_);
   EXPECT_EQ(reader.GetAttachmentName(0), "a.bin");

@@ -13,11 +13,12 @@ namespace {
 
 TEST(HeaderFilterTest, ShowField) {
   HeaderFilter filter;
-  for (const char* field : {"Received: x", "X-Mailer: y", "From x", ""}) EXPECT_TRUE(filter.ShowField(field)) << field;
+  for (const char* field : {"Received: x", "X-Mailer: y", "From x", ""})
+    EXPECT_TRUE(filter.ShowField(field)) << field;
 
-  filter.set_show_entry(9, false);    // Received:
-  filter.set_show_entry(14, false);   // Subject:
-  filter.set_show_entry(4, false);    // From (the envelope line)
+  filter.set_show_entry(9, false);   // Received:
+  filter.set_show_entry(14, false);  // Subject:
+  filter.set_show_entry(4, false);   // From (the envelope line)
   filter.set_show_others(false);
   struct Case {
     const char* field;
@@ -27,12 +28,12 @@ TEST(HeaderFilterTest, ShowField) {
       {"Received: from a by b", false},
       {"RECEIVED: from a", false},
       {"subject: lower case", false},
-      {"Subject:no space", false},     // no entry matches without the space: an "other" field
+      {"Subject:no space", false},  // no entry matches without the space: an "other" field
       {"From someone", false},
-      {"From: someone", true},         // "From " does not begin "From: "
+      {"From: someone", true},  // "From " does not begin "From: "
       {"X-Mailer: m", false},
       {"To: a@x", true},
-      {"\x82\x73o: a@x", false},      // a double-byte character is no "T"
+      {"\x82\x73o: a@x", false},  // a double-byte character is no "T"
   };
   for (const Case& c : cases) EXPECT_EQ(filter.ShowField(c.field), c.shown) << c.field;
   EXPECT_EQ(HeaderFilter::EntryName(6), "In-Reply-To: ");
