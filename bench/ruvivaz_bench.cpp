@@ -41,9 +41,11 @@ const std::string& SjisText() {
   return text;
 }
 
-void Run(benchmark::State& state, const std::string& input, std::string (*convert)(std::string_view)) {
+void Run(benchmark::State& state, const std::string& input,
+         std::string (*convert)(std::string_view)) {
   for (auto _ : state) benchmark::DoNotOptimize(convert(input));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(input.size()));
 }
 
 void BM_SjisToJis(benchmark::State& state) { Run(state, SjisText(), ruvivaz::SjisToJis); }
@@ -63,14 +65,16 @@ void BM_DecodeHeaderToSjis(benchmark::State& state) {
   const std::string jis = ruvivaz::SjisToJis(SjisText().substr(0, 60));
   const std::string value = "Re: " + ruvivaz::EncodeHeaderWords(jis) + " [office:01234]";
   for (auto _ : state) benchmark::DoNotOptimize(ruvivaz::DecodeHeaderToSjis(value));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(value.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(value.size()));
 }
 
 void BM_Base64Decode(benchmark::State& state) {
   const std::string text = ruvivaz::Base64Encode(SjisText());
   std::string data;
   for (auto _ : state) benchmark::DoNotOptimize(ruvivaz::Base64Decode(text, data));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
 }
 
 BENCHMARK(BM_SjisToJis)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ruvivaz::Base64Decode(text, decoded)) return 0;
   if (decoded.size() > size * 3 / 4 + 2) std::abort();
   std::string again;
-  if (!ruvivaz::Base64Decode(ruvivaz::Base64Encode(decoded), again) || again != decoded) std::abort();
+  if (!ruvivaz::Base64Decode(ruvivaz::Base64Encode(decoded), again) || again != decoded)
+    std::abort();
   return 0;
 }

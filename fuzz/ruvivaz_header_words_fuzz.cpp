@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t end = encoded.find("\r\n ", start);
     if (end == std::string::npos) end = encoded.size();
     const std::string_view word = std::string_view(encoded).substr(start, end - start);
-    if (word.size() > 75 || !word.starts_with("=?ISO-2022-JP?B?") || !word.ends_with("?=")) std::abort();
+    if (word.size() > 75 || !word.starts_with("=?ISO-2022-JP?B?") || !word.ends_with("?="))
+      std::abort();
     start = end + 3;
   }
   return 0;

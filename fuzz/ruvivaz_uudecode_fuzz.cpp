@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::remove(destination.c_str());
   if (ruvivaz::UudecodeFile(source, destination)) {
     struct stat info {};
-    if (stat(destination.c_str(), &info) != 0 || static_cast<size_t>(info.st_size) > size) std::abort();
+    if (stat(destination.c_str(), &info) != 0 || static_cast<size_t>(info.st_size) > size)
+      std::abort();
   }
   std::remove(destination.c_str());
   return 0;

@@ -70,7 +70,8 @@ int HeaderDecode(const Args& args) {
   }
   std::string value;
   char buffer[65536];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) value.append(buffer, got);
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+    value.append(buffer, got);
   while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
   std::string decoded = ruvivaz::DecodeHeaderToSjis(value);
   if (utf8) decoded = ruvivaz::Cp932ToUtf8(decoded);
@@ -90,7 +91,8 @@ int FileCommand(const Args& args) {
 
 constexpr Command kCommands[] = {
     {"conv", "conv --from {jis,sjis,euc,utf8} --to {jis,sjis,euc,utf8}  (stdin -> stdout)", Conv},
-    {"header-decode", "header-decode [--utf8]  (header value on stdin -> decoded text)", HeaderDecode},
+    {"header-decode", "header-decode [--utf8]  (header value on stdin -> decoded text)",
+     HeaderDecode},
     {"b64enc", "b64enc IN OUT  (file -> Base64 lines)", FileCommand<ruvivaz::Base64EncodeFile>},
     {"b64dec", "b64dec IN OUT  (Base64 lines -> file)", FileCommand<ruvivaz::Base64DecodeFile>},
     {"uudec", "uudec IN OUT  (uuencoded file -> file)", FileCommand<ruvivaz::UudecodeFile>},

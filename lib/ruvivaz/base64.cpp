@@ -106,7 +106,8 @@ bool Base64DecodeFile(const std::string& source_path, const std::string& destina
       break;
     }
     data.clear();
-    if (!decoder.Feed(std::string_view(block).substr(0, got), data) || !output.Write(data)) return false;
+    if (!decoder.Feed(std::string_view(block).substr(0, got), data) || !output.Write(data))
+      return false;
   }
   data.clear();
   return decoder.Finish(data) && output.Write(data) && output.Commit();

@@ -13,8 +13,10 @@ constexpr std::array<int8_t, 256> MakeTable() {
   std::array<int8_t, 256> table{};
   for (auto& entry : table) entry = kInvalid;
   const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
-  for (char blank : {' ', '\t', '\r', '\n', '\f', '\v'}) table[static_cast<unsigned char>(blank)] = kBlank;
+  for (int i = 0; i < 64; ++i)
+    table[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
+  for (char blank : {' ', '\t', '\r', '\n', '\f', '\v'})
+    table[static_cast<unsigned char>(blank)] = kBlank;
   table['='] = kPad;
   return table;
 }

@@ -11,7 +11,7 @@
 namespace ruvivaz {
 namespace {
 
-constexpr std::string_view kGetaCp932 = "\x81\xAC";           // 〓
+constexpr std::string_view kGetaCp932 = "\x81\xAC";            // 〓
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
 
 class Converter {
@@ -78,7 +78,9 @@ class Converter {
   }
 
  private:
-  static bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+  static bool IsCp932Lead(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+  }
 
   iconv_t handle_;
 };

@@ -21,10 +21,15 @@ bool NeedsEncoding(unsigned char c) { return c >= 0x80 || c == 0x1B || c == 0x0E
 std::string Opening(const detail::JisDecodeState& state) {
   std::string opening;
   switch (state.mode) {
-    case detail::JisMode::kAscii: break;
-    case detail::JisMode::kKana: opening = "\x1B(I"; break;
+    case detail::JisMode::kAscii:
+      break;
+    case detail::JisMode::kKana:
+      opening = "\x1B(I";
+      break;
     case detail::JisMode::kKanji:
-    case detail::JisMode::kOtherDoubleByte: opening = "\x1B$B"; break;
+    case detail::JisMode::kOtherDoubleByte:
+      opening = "\x1B$B";
+      break;
   }
   if (state.shifted_out) opening.push_back('\x0E');
   return opening;
@@ -33,8 +38,8 @@ std::string Opening(const detail::JisDecodeState& state) {
 }  // namespace
 
 std::string EncodeHeaderWords(std::string_view jis) {
-  const auto first = std::find_if(jis.begin(), jis.end(),
-                                  [](char c) { return NeedsEncoding(static_cast<unsigned char>(c)); });
+  const auto first = std::find_if(
+      jis.begin(), jis.end(), [](char c) { return NeedsEncoding(static_cast<unsigned char>(c)); });
   if (first == jis.end()) return std::string(jis);
 
   // Leading plain words stay readable; encoding starts at the word holding the first

@@ -40,7 +40,8 @@ std::string DecodeQ(std::string_view text) {
     const char c = text[i];
     if (c == '_') {
       bytes.push_back(' ');
-    } else if (c == '=' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+    } else if (c == '=' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+               HexValue(text[i + 2]) >= 0) {
       bytes.push_back(static_cast<char>(HexValue(text[i + 1]) << 4 | HexValue(text[i + 2])));
       i += 2;
     } else {
@@ -55,15 +56,18 @@ bool ParseWord(std::string_view value, size_t at, EncodedWord& word) {
   size_t i = at + 2;
   const size_t charset_begin = i;
   while (i < value.size() && IsCharsetChar(value[i])) ++i;
-  if (i == charset_begin || i + 3 >= value.size() || value[i] != '?' || value[i + 2] != '?') return false;
+  if (i == charset_begin || i + 3 >= value.size() || value[i] != '?' || value[i + 2] != '?')
+    return false;
   std::string charset(value.substr(charset_begin, i - charset_begin));
   const char encoding = static_cast<char>(std::toupper(static_cast<unsigned char>(value[i + 1])));
   if (encoding != 'B' && encoding != 'Q') return false;
   const size_t text_begin = i + 3;
   size_t text_end = text_begin;
   while (text_end < value.size() && value[text_end] != '?' && !IsBlank(value[text_end])) ++text_end;
-  if (text_end + 1 >= value.size() || value[text_end] != '?' || value[text_end + 1] != '=') return false;
-  if (const size_t star = charset.find('*'); star != std::string::npos) charset.resize(star);  // RFC 2231
+  if (text_end + 1 >= value.size() || value[text_end] != '?' || value[text_end + 1] != '=')
+    return false;
+  if (const size_t star = charset.find('*'); star != std::string::npos)
+    charset.resize(star);  // RFC 2231
   if (charset.empty()) return false;
   std::transform(charset.begin(), charset.end(), charset.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -86,15 +90,17 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
 // The decoded bytes of one or more words of `charset` as JIS; false for an unknown charset.
 bool ToJis(std::string_view charset, std::string_view bytes, std::string& jis) {
   std::string sjis;
-  if (charset.starts_with("iso-2022-jp") || IsOneOf(charset, {"csiso2022jp", "cp50220", "cp50221", "cp50222", "us-ascii", "ascii"})) {
+  if (charset.starts_with("iso-2022-jp") ||
+      IsOneOf(charset, {"csiso2022jp", "cp50220", "cp50221", "cp50222", "us-ascii", "ascii"})) {
     // Rewritten through Shift-JIS so that every word ends in ASCII and stray bytes are
     // handled the one way. US-ASCII is included because JIS text is often labelled so.
     sjis = JisToSjis(bytes);
-  } else if (IsOneOf(charset, {"shift_jis", "shift-jis", "sjis", "x-sjis", "cp932", "ms932", "windows-31j",
-                               "ms_kanji", "csshiftjis", "cswindows31j", "x-ms-cp932", "ibm-943"})) {
+  } else if (IsOneOf(charset,
+                     {"shift_jis", "shift-jis", "sjis", "x-sjis", "cp932", "ms932", "windows-31j",
+                      "ms_kanji", "csshiftjis", "cswindows31j", "x-ms-cp932", "ibm-943"})) {
     sjis.assign(bytes);
-  } else if (IsOneOf(charset, {"euc-jp", "x-euc-jp", "eucjp", "euc-jp-ms", "eucjp-ms", "cp51932", "ujis",
-                               "cseucpkdfmtjapanese"})) {
+  } else if (IsOneOf(charset, {"euc-jp", "x-euc-jp", "eucjp", "euc-jp-ms", "eucjp-ms", "cp51932",
+                               "ujis", "cseucpkdfmtjapanese"})) {
     sjis = EucToSjis(bytes);
   } else if (IsOneOf(charset, {"utf-8", "utf8"})) {
     sjis = Utf8ToCp932(bytes);
@@ -155,6 +161,8 @@ std::string DecodeHeaderWords(std::string_view value) {
   return out;
 }
 
-std::string DecodeHeaderToSjis(std::string_view value) { return JisToSjis(DecodeHeaderWords(value)); }
+std::string DecodeHeaderToSjis(std::string_view value) {
+  return JisToSjis(DecodeHeaderWords(value));
+}
 
 }  // namespace ruvivaz

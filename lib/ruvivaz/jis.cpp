@@ -25,12 +25,18 @@ int ParseEscape(std::string_view in, JisMode& mode) {
     JisMode mode;
   };
   static constexpr Sequence kSequences[] = {
-      {"\x1B(B", JisMode::kAscii},   {"\x1B(J", JisMode::kAscii},
-      {"\x1B(H", JisMode::kAscii},   {"\x1B(I", JisMode::kKana},
-      {"\x1B$B", JisMode::kKanji},   {"\x1B$@", JisMode::kKanji},
-      {"\x1B$(B", JisMode::kKanji},  {"\x1B$(O", JisMode::kKanji},  // JIS X 0213 plane 1
-      {"\x1B$(Q", JisMode::kKanji},  {"\x1B$(D", JisMode::kOtherDoubleByte},
-      {"\x1B$A", JisMode::kOtherDoubleByte}, {"\x1B$(C", JisMode::kOtherDoubleByte},
+      {"\x1B(B", JisMode::kAscii},
+      {"\x1B(J", JisMode::kAscii},
+      {"\x1B(H", JisMode::kAscii},
+      {"\x1B(I", JisMode::kKana},
+      {"\x1B$B", JisMode::kKanji},
+      {"\x1B$@", JisMode::kKanji},
+      {"\x1B$(B", JisMode::kKanji},
+      {"\x1B$(O", JisMode::kKanji},  // JIS X 0213 plane 1
+      {"\x1B$(Q", JisMode::kKanji},
+      {"\x1B$(D", JisMode::kOtherDoubleByte},
+      {"\x1B$A", JisMode::kOtherDoubleByte},
+      {"\x1B$(C", JisMode::kOtherDoubleByte},
       {"\x1B$(P", JisMode::kOtherDoubleByte},
   };
   bool cut = false;
@@ -87,7 +93,8 @@ size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& ou
       ++i;
       continue;
     }
-    const bool double_byte = state.mode == JisMode::kKanji || state.mode == JisMode::kOtherDoubleByte;
+    const bool double_byte =
+        state.mode == JisMode::kKanji || state.mode == JisMode::kOtherDoubleByte;
     if (double_byte && ((c >= 0x21 && c <= 0x92) && !state.shifted_out)) {
       if (i + 1 >= size) {
         if (!final) break;
@@ -153,7 +160,9 @@ size_t EncodeJisPart(std::string_view in, JisEncodeState& state, std::string& ou
   OutputBuffer w(out);
   auto switch_to = [&](JisMode mode) {
     if (state.mode == mode) return;
-    w.PutUnchecked(mode == JisMode::kKanji ? kToKanji : mode == JisMode::kKana ? kToKana : kToAscii);
+    w.PutUnchecked(mode == JisMode::kKanji  ? kToKanji
+                   : mode == JisMode::kKana ? kToKana
+                                            : kToAscii);
     state.mode = mode;
   };
   auto put_jis = [&](uint16_t jis) {

@@ -12,7 +12,9 @@ namespace ruvivaz::detail {
 constexpr char kEsc = '\x1B';
 constexpr uint16_t kGetaSjis = 0x81AC;  // 〓, for characters with no Shift-JIS form
 
-inline bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool IsSjisLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 inline bool IsSjisTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 inline bool IsHalfwidthKana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
 inline bool IsJisByte(unsigned char c) { return c >= 0x21 && c <= 0x7E; }

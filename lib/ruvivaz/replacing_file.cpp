@@ -17,7 +17,8 @@ ReplacingFile::~ReplacingFile() { Discard(); }
 bool ReplacingFile::Open() {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_path_ = destination_ + ".part" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    temp_path_ =
+        destination_ + ".part" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     // 0666 lets the umask decide, as for any new file; an existing destination's mode is
     // copied below.
     const int fd = open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -45,7 +46,8 @@ bool ReplacingFile::Open() {
 
 bool ReplacingFile::Write(std::string_view data) {
   if (file_ == nullptr || failed_) return false;
-  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) failed_ = true;
+  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size())
+    failed_ = true;
   return !failed_;
 }
 

@@ -70,14 +70,17 @@ void StreamConverter::Run(std::string_view piece, std::string& out, bool final) 
 
 size_t StreamConverter::ToSjis(std::string_view in, std::string& sjis, bool final) {
   switch (from_) {
-    case KanjiCode::kJis: return detail::DecodeJisPart(in, jis_in_, sjis, final);
-    case KanjiCode::kEuc: return detail::EucToSjisPart(in, sjis, final);
+    case KanjiCode::kJis:
+      return detail::DecodeJisPart(in, jis_in_, sjis, final);
+    case KanjiCode::kEuc:
+      return detail::EucToSjisPart(in, sjis, final);
     case KanjiCode::kUtf8: {
       const size_t complete = CompleteUtf8(in, final);
       sjis.append(Utf8ToCp932(in.substr(0, complete)));
       return complete;
     }
-    case KanjiCode::kSjis: break;
+    case KanjiCode::kSjis:
+      break;
   }
   sjis.append(in);
   return in.size();
@@ -85,14 +88,17 @@ size_t StreamConverter::ToSjis(std::string_view in, std::string& sjis, bool fina
 
 size_t StreamConverter::FromSjis(std::string_view sjis, std::string& out, bool final) {
   switch (to_) {
-    case KanjiCode::kJis: return detail::EncodeJisPart(sjis, jis_out_, out, final);
-    case KanjiCode::kEuc: return detail::SjisToEucPart(sjis, out, final);
+    case KanjiCode::kJis:
+      return detail::EncodeJisPart(sjis, jis_out_, out, final);
+    case KanjiCode::kEuc:
+      return detail::SjisToEucPart(sjis, out, final);
     case KanjiCode::kUtf8: {
       const size_t complete = CompleteSjis(sjis, final);
       out.append(Cp932ToUtf8(sjis.substr(0, complete)));
       return complete;
     }
-    case KanjiCode::kSjis: break;
+    case KanjiCode::kSjis:
+      break;
   }
   out.append(sjis);
   return sjis.size();

@@ -66,7 +66,8 @@ bool DecodeLine(std::string_view line, std::string& out) {
       }
       v = v << 6 | static_cast<unsigned>(value);
     }
-    const char bytes[3] = {static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    const char bytes[3] = {static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
     out.append(bytes, static_cast<size_t>(std::min(3, count - produced)));
   }
   return true;

@@ -37,8 +37,9 @@ class ConversionCommands : public ::testing::Test {
   // Runs mirlutil with `args`, `input` on stdin; returns the exit status, output in `out`.
   int Run(const std::string& args, const std::string& input, std::string& out) {
     Write(dir_ / "stdin", input);
-    const std::string command = std::string(kMirlutil) + " " + args + " < '" + (dir_ / "stdin").string() +
-                                "' > '" + (dir_ / "stdout").string() + "' 2>/dev/null";
+    const std::string command = std::string(kMirlutil) + " " + args + " < '" +
+                                (dir_ / "stdin").string() + "' > '" + (dir_ / "stdout").string() +
+                                "' 2>/dev/null";
     const int status = std::system(command.c_str());
     out = Read(dir_ / "stdout");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -53,7 +54,7 @@ TEST_F(ConversionCommands, ConvStreamsLongTextLikeTheLibrary) {
   std::string sjis;
   for (int i = 0; sjis.size() < 3'500'000; ++i) {
     sjis += "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD ";  // 日本語の文章
-    sjis += i % 3 == 0 ? "\xB6\xDE\xC5 " : "text ";              // ｶﾞﾅ
+    sjis += i % 3 == 0 ? "\xB6\xDE\xC5 " : "text ";               // ｶﾞﾅ
     if (i % 7 == 0) sjis += "\xFA\x5C\x87\x40\r\n";
   }
   const std::string jis = ruvivaz::SjisToJis(sjis);

@@ -15,10 +15,9 @@ TEST(Charset, WindowsMapping) {
     std::string utf8;
   };
   const Case cases[] = {
-      {"wave dash", "\x81\x60", "\xEF\xBD\x9E"},            // ～ U+FF5E
-      {"minus sign", "\x81\x7C", "\xEF\xBC\x8D"},           // － U+FF0D
-      {"NEC row 13", "\x87\x40\x87\x8A", "①㈱"},
-      {"IBM extension", "\xFA\x5C\xFA\x40", "纊ⅰ"},
+      {"wave dash", "\x81\x60", "\xEF\xBD\x9E"},   // ～ U+FF5E
+      {"minus sign", "\x81\x7C", "\xEF\xBC\x8D"},  // － U+FF0D
+      {"NEC row 13", "\x87\x40\x87\x8A", "①㈱"},  {"IBM extension", "\xFA\x5C\xFA\x40", "纊ⅰ"},
       {"half-width katakana", "\xB1\xDE", "ｱﾞ"},
   };
   for (const Case& c : cases) {
@@ -31,9 +30,12 @@ TEST(Charset, WindowsMapping) {
 }
 
 TEST(Charset, UnmappableAndBrokenInput) {
-  EXPECT_EQ(ruvivaz::Utf8ToCp932("a\xC3\xA9z"), "a\x81\xACz");               // é -> 〓
-  EXPECT_EQ(ruvivaz::Utf8ToCp932("a\xE3\x81z"), "a\x81\xACz");               // cut sequence
-  EXPECT_EQ(ruvivaz::Cp932ToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");         // U+FFFD
+  EXPECT_EQ(ruvivaz::Utf8ToCp932("a\xC3\xA9z"), "a\x81\xACz");  // é -> 〓
+  EXPECT_EQ(ruvivaz::Utf8ToCp932("a\xE3\x81z"), "a\x81\xACz");  // cut sequence
+  EXPECT_EQ(ruvivaz::Cp932ToUtf8("a\xFF"
+                                 "b"),
+            "a\xEF\xBF\xBD"
+            "b");  // U+FFFD
   std::string cp932;
   EXPECT_TRUE(ruvivaz::CharsetToCp932("ISO-8859-1", "\xD7", cp932));
   EXPECT_EQ(cp932, "\x81\x7E");  // ×

@@ -83,7 +83,8 @@ TEST(Base64File, DamagedInputFailsAndLeavesTheDestinationAlone) {
   EXPECT_FALSE(ruvivaz::Base64EncodeFile((dir / "in").string(), (dir / "no-dir" / "out").string()));
   // Nothing but the files written above is left in the directory (no temporary files).
   size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    ++files;
   EXPECT_EQ(files, 2u);
 }
 

@@ -21,27 +21,35 @@ struct DecodeCase {
 const std::vector<DecodeCase>& DecodeCases() {
   static const std::vector<DecodeCase> cases = {
       {"ISO-2022-JP word", "=?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?=", "テスト", true},
-      {"ISO-2022-JP character split over two words", "=?ISO-2022-JP?B?GyRCJUYl?=\r\n =?ISO-2022-JP?B?OSVIGyhC?=",
-       "テスト", true},
-      {"UTF-8 character split over two words", "=?UTF-8?B?44OG4w==?= =?UTF-8?B?grnjg4g=?=", "テスト", true},
-      {"Q with underscores, lower case", "=?iso-2022-jp?q?=1B$B$3$s$K$A$O=1B(B_World?=", "こんにちは World", true},
+      {"ISO-2022-JP character split over two words",
+       "=?ISO-2022-JP?B?GyRCJUYl?=\r\n =?ISO-2022-JP?B?OSVIGyhC?=", "テスト", true},
+      {"UTF-8 character split over two words",
+       "=?UTF-8?B?44OG4w==?= =?UTF-8?B?grnjg4g=?=", "テスト", true},
+      {"Q with underscores, lower case",
+       "=?iso-2022-jp?q?=1B$B$3$s$K$A$O=1B(B_World?=", "こんにちは World", true},
       {"words and text", "Re: =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?= (fwd)", "Re: テスト (fwd)", true},
-      {"adjacent words of two charsets", "=?UTF-8?B?44OG?= =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?=", "テテスト", true},
-      {"word without the way back to ASCII", "Re: =?ISO-2022-JP?B?GyRCJUYlOSVI?= abc", "Re: テスト abc", true},
-      {"Shift_JIS and EUC-JP words", "=?Shift_JIS?B?lnuVtg==?= =?EUC-JP?B?xvzL3A==?=", "本文日本", true},
+      {"adjacent words of two charsets",
+       "=?UTF-8?B?44OG?= =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?=", "テテスト", true},
+      {"word without the way back to ASCII", "Re: =?ISO-2022-JP?B?GyRCJUYlOSVI?= abc",
+       "Re: テスト abc", true},
+      {"Shift_JIS and EUC-JP words", "=?Shift_JIS?B?lnuVtg==?= =?EUC-JP?B?xvzL3A==?=", "本文日本",
+       true},
       {"half-width katakana kept", "=?UTF-8?B?776S772w776Z?=", "ﾒｰﾙ", true},
       {"Latin-1 with CP932 forms", "=?ISO-8859-1?Q?=D7=A7?=", "×§", true},
       {"word closed by a parenthesis", "=?utf-8?b?44OG?=)", "テ)", true},
       {"plain ASCII", "Meeting at 10:00 =? maybe", "Meeting at 10:00 =? maybe", true},
       // Python puts blanks around words glued to text; the text reads as it was meant.
       {"word glued to text", "abc=?UTF-8?B?44OG?=def", "abcテdef", false},
-      {"word inside a quoted string", "\"=?UTF-8?B?5bGx55Sw?=\" <y@example.jp>", "\"山田\" <y@example.jp>", false},
+      {"word inside a quoted string", "\"=?UTF-8?B?5bGx55Sw?=\" <y@example.jp>",
+       "\"山田\" <y@example.jp>", false},
       // Python rejects these charset names.
       {"RFC 2231 language suffix", "=?UTF-8*ja?B?44OG?=", "テ", false},
       {"JIS half-width katakana (ESC ( I)", "=?ISO-2022-JP?B?GyhJMRsoQg==?=", "ｱ", false},
       {"character without a CP932 form", "=?ISO-8859-1?Q?caf=E9?=", "caf〓", false},
-      {"line breaks inside a word", "=?UTF-8?Q?a=0D=0AX-Injected:_1=00?=", "a  X-Injected: 1 ", false},
-      {"unknown charset left as it is", "=?x-no-such-charset?B?YWJj?= x", "=?x-no-such-charset?B?YWJj?= x", false},
+      {"line breaks inside a word", "=?UTF-8?Q?a=0D=0AX-Injected:_1=00?=", "a  X-Injected: 1 ",
+       false},
+      {"unknown charset left as it is", "=?x-no-such-charset?B?YWJj?= x",
+       "=?x-no-such-charset?B?YWJj?= x", false},
       {"unknown encoding left as it is", "=?UTF-8?X?abc?=", "=?UTF-8?X?abc?=", false},
       {"bad Base64 left as it is", "=?UTF-8?B?#@!?= x", "=?UTF-8?B?#@!?= x", false},
       {"unterminated word left as it is", "=?UTF-8?B?44OG", "=?UTF-8?B?44OG", false},
@@ -55,7 +63,9 @@ bool EndsInAscii(const std::string& jis) {
   return last == std::string::npos || jis.compare(last, 3, "\x1B(B") == 0;
 }
 
-std::string Shown(const std::string& value) { return ruvivaz::Cp932ToUtf8(ruvivaz::DecodeHeaderToSjis(value)); }
+std::string Shown(const std::string& value) {
+  return ruvivaz::Cp932ToUtf8(ruvivaz::DecodeHeaderToSjis(value));
+}
 
 TEST(HeaderWordsDecode, RealWorldValues) {
   for (const DecodeCase& c : DecodeCases()) EXPECT_EQ(Shown(c.value), c.utf8) << c.name;
@@ -96,7 +106,9 @@ TEST(HeaderWordsDecode, OutputNeverLongerThanInputPlusOne) {
   // "a漢" twenty times: every kanji costs two escape sequences in JIS, more than its
   // Base64 form, so the result must be cut, at a character, back in ASCII.
   const std::string value =
-      "=?UTF-8?B?Yea8omHmvKJh5ryiYea8omHmvKJh5ryiYea8omHmvKJh5ryiYea8omHmvKJh5ryiYea8omHmvKJh5ryiYea8omHmvKJh5ryi"
+      "=?UTF-8?B?"
+      "Yea8omHmvKJh5ryiYea8omHmvKJh5ryiYea8omHmvKJh5ryiYea8omHmvKJh5ryiYea8omHmvKJh5ryiYea8omHmvKJh"
+      "5ryi"
       "Yea8omHmvKJh5ryiYea8omHmvKI=?=";
   const std::string jis = ruvivaz::DecodeHeaderWords(value);
   EXPECT_LE(jis.size(), value.size() + 1);
@@ -125,7 +137,10 @@ TEST(HeaderWordsEncode, PlainAsciiStaysAsItIs) {
 
 TEST(HeaderWordsEncode, WordsAreShortWholeAndDecodeBack) {
   std::string sjis = "Re: ";
-  for (int i = 0; i < 30; ++i) sjis += "\x8A\xBF\x8E\x9A" "ab \xB6\xDE";  // 漢字ab ｶﾞ
+  for (int i = 0; i < 30; ++i)
+    sjis +=
+        "\x8A\xBF\x8E\x9A"
+        "ab \xB6\xDE";  // 漢字ab ｶﾞ
   const std::string jis = ruvivaz::SjisToJis(sjis);
   const std::string encoded = ruvivaz::EncodeHeaderWords(jis);
 
@@ -134,7 +149,8 @@ TEST(HeaderWordsEncode, WordsAreShortWholeAndDecodeBack) {
   size_t start = 0;
   for (;;) {
     const size_t end = encoded.find("\r\n ", start);
-    std::string line = encoded.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        encoded.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (words == 0) line.erase(0, 4);  // "Re: "
     ASSERT_TRUE(line.starts_with("=?ISO-2022-JP?B?") && line.ends_with("?=")) << line;
     EXPECT_LE(line.size(), 75u);

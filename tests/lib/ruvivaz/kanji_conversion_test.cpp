@@ -68,8 +68,8 @@ class KanjiTable : public ::testing::Test {
     codes_ = new std::vector<std::string>(AllDoubleByteCodes());
     // What Windows makes of each code going to Unicode and back: the NEC-selected IBM
     // characters and the IBM duplicates of other codes settle on one code each.
-    windows_ = new std::vector<std::string>(
-        SplitLines(RunFilter("iconv -f CP932 -t UTF-8 | iconv -f UTF-8 -t CP932", JoinLines(*codes_))));
+    windows_ = new std::vector<std::string>(SplitLines(
+        RunFilter("iconv -f CP932 -t UTF-8 | iconv -f UTF-8 -t CP932", JoinLines(*codes_))));
   }
   static void TearDownTestSuite() {
     delete codes_;
@@ -107,7 +107,9 @@ TEST_F(KanjiTable, JisMatchesNkfCp50221AndRoundTrips) {
   for (size_t i = 0; i < codes.size(); ++i) {
     const std::string back = ruvivaz::JisToSjis(jis_lines[i]);
     if (back != Expected(i) && ++wrong < 10) {
-      ADD_FAILURE() << std::hex << "code " << (static_cast<unsigned char>(codes[i][0]) << 8 | static_cast<unsigned char>(codes[i][1]));
+      ADD_FAILURE() << std::hex << "code "
+                    << (static_cast<unsigned char>(codes[i][0]) << 8 |
+                        static_cast<unsigned char>(codes[i][1]));
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -121,7 +123,8 @@ TEST_F(KanjiTable, EucMatchesIconvEucJpMsAndRoundTrips) {
   for (size_t i = 0; i < codes.size(); ++i) {
     if ((*windows_)[i] == codes[i]) canonical.push_back(codes[i]);
   }
-  const std::vector<std::string> reference = SplitLines(RunFilter("iconv -f CP932 -t EUC-JP-MS", JoinLines(canonical)));
+  const std::vector<std::string> reference =
+      SplitLines(RunFilter("iconv -f CP932 -t EUC-JP-MS", JoinLines(canonical)));
   ASSERT_EQ(reference.size(), canonical.size());
   int wrong = 0;
   for (size_t i = 0; i < canonical.size(); ++i) {
@@ -186,8 +189,14 @@ TEST(KanjiConversion, JisDecodingCases) {
   };
   const Case cases[] = {
       {"JIS C 6226 designation", "\x1B$@\x34\x41\x1B(J", "\x8A\xBF"},
-      {"half-width kana by ESC ( I", "\x1B(I\x36\x5E\x1B(Ba", "\xB6\xDE" "a"},
-      {"half-width kana by SO/SI", "a\x0E\x31\x0F" "b", "a\xB1" "b"},
+      {"half-width kana by ESC ( I", "\x1B(I\x36\x5E\x1B(Ba",
+       "\xB6\xDE"
+       "a"},
+      {"half-width kana by SO/SI",
+       "a\x0E\x31\x0F"
+       "b",
+       "a\xB1"
+       "b"},
       {"line end returns to ASCII", "\x1B$B\x34\x41\nAB", "\x8A\xBF\nAB"},
       {"raw Shift-JIS passes", "\x8A\xBF\x1B$B\x34\x41\x1B(B\x83\x5C", "\x8A\xBF\x8A\xBF\x83\x5C"},
       {"odd byte at the end of a kanji run", "\x1B$B\x34\x41\x34", "\x8A\xBF\x34"},
@@ -201,7 +210,8 @@ TEST(KanjiConversion, JisDecodingCases) {
 }
 
 TEST(KanjiConversion, ShiftJisToJisReturnsToAsciiBeforeLineEnds) {
-  EXPECT_EQ(ruvivaz::SjisToJis("\x8A\xBF\r\n\x8A\xBF"), "\x1B$B\x34\x41\x1B(B\r\n\x1B$B\x34\x41\x1B(B");
+  EXPECT_EQ(ruvivaz::SjisToJis("\x8A\xBF\r\n\x8A\xBF"),
+            "\x1B$B\x34\x41\x1B(B\r\n\x1B$B\x34\x41\x1B(B");
   EXPECT_EQ(ruvivaz::SjisToJis("plain\n"), "plain\n");
   // Bytes that are no Shift-JIS character pass through, in ASCII mode.
   EXPECT_EQ(ruvivaz::SjisToJis("\x8A\xBF\x80\xFD"), "\x1B$B\x34\x41\x1B(B\x80\xFD");
@@ -209,7 +219,8 @@ TEST(KanjiConversion, ShiftJisToJisReturnsToAsciiBeforeLineEnds) {
 }
 
 TEST(KanjiConversion, EucOddInput) {
-  EXPECT_EQ(ruvivaz::EucToSjis("\x8E\xB1\xB4\xC1\x8F\xB0\xA1"), "\xB1\x8A\xBF\x81\xAC");  // 0212 kanji -> 〓
+  EXPECT_EQ(ruvivaz::EucToSjis("\x8E\xB1\xB4\xC1\x8F\xB0\xA1"),
+            "\xB1\x8A\xBF\x81\xAC");  // 0212 kanji -> 〓
   EXPECT_EQ(ruvivaz::EucToSjis("a\xB4"), "a\xB4");
   EXPECT_EQ(ruvivaz::SjisToEuc("\xEB\x40"), "\xEB\x40");  // unassigned row stays as it is
 }

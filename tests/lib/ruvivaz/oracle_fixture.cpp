@@ -1,5 +1,3 @@
-#include "oracle.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "oracle.h"
 
 namespace ruvivaz_test {
 
@@ -34,7 +34,8 @@ ScratchDir::~ScratchDir() {
 std::string RunFilter(const std::string& command, std::string_view input) {
   ScratchDir scratch;
   WriteFile(scratch / "in", input);
-  const std::string full = "(" + command + ") < '" + (scratch / "in").string() + "' > '" + (scratch / "out").string() + "'";
+  const std::string full = "(" + command + ") < '" + (scratch / "in").string() + "' > '" +
+                           (scratch / "out").string() + "'";
   const int status = std::system(full.c_str());
   if (status != 0) {
     ADD_FAILURE() << "command failed (" << status << "): " << command;

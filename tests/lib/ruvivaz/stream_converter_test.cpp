@@ -1,17 +1,19 @@
 // Converting in pieces gives exactly what converting the whole text gives, wherever the
 // pieces are cut (inside characters, escape sequences, kana followed by a dakuten).
+#include "lib/ruvivaz/stream_converter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "lib/ruvivaz/ruvivaz.h"
-#include "lib/ruvivaz/stream_converter.h"
 
 namespace {
 
 using ruvivaz::KanjiCode;
 
-std::string Convert(KanjiCode from, KanjiCode to, const std::string& text, size_t cut1, size_t cut2) {
+std::string Convert(KanjiCode from, KanjiCode to, const std::string& text, size_t cut1,
+                    size_t cut2) {
   ruvivaz::StreamConverter converter(from, to);
   std::string out;
   converter.Convert(text.substr(0, cut1), out);
@@ -45,7 +47,8 @@ TEST(StreamConverter, EveryCutGivesTheWholeResult) {
     for (size_t cut1 = 0; cut1 <= c.in.size(); ++cut1) {
       for (size_t cut2 = cut1; cut2 <= c.in.size(); ++cut2) {
         ASSERT_EQ(Convert(c.from, c.to, c.in, cut1, cut2), c.expected)
-            << static_cast<int>(c.from) << "->" << static_cast<int>(c.to) << " cut at " << cut1 << "," << cut2;
+            << static_cast<int>(c.from) << "->" << static_cast<int>(c.to) << " cut at " << cut1
+            << "," << cut2;
       }
     }
   }
