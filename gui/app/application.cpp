@@ -99,7 +99,6 @@ bool Application::Start(const StartOptions& options) {
     const ListFont& list_font =
         settings_->ReaderDispFont() != 0 ? large_list_font_ : small_list_font_;
     main_frame_ = new MainFrame(*this, list_font);
-    main_frame_->setAttribute(Qt::WA_DeleteOnClose, false);
     RegisterMainCommands(*this, *main_frame_);
     main_frame_->ApplyPlacement(*settings_);
     main_frame_->show();

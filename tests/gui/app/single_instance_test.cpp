@@ -71,6 +71,11 @@ TEST_F(SecondProgramTest, BringsTheRunningWindowOrItsOpenDialogToTheFront) {
   ASSERT_TRUE(RunSecondProgram());
   EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &frame(); }, 5000));
 
+  // A minimised window is restored.
+  frame().showMinimized();
+  ASSERT_TRUE(RunSecondProgram());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !frame().isMinimized(); }, 5000));
+
   // With a modal dialog open, the dialog is what comes to the front.
   QDialog dialog(&frame());
   dialog.setModal(true);
