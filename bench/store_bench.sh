@@ -16,14 +16,16 @@ mkdir -p "$home/FORDER"
 folder=big
 file=$home/FORDER/$folder
 
-# Runs a command, prints "label  seconds  max-RSS-KB".
+# Runs a command, prints "label  elapsed  CPU (user + system)  max RSS". On a shared machine
+# the CPU time is the steadier figure.
 measure() {
   local label=$1
   shift
   sync
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null
-  read -r seconds rss <"$work/time"
-  printf '%-34s %8s s %10s KB\n' "$label" "$seconds" "$rss"
+  /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
+  read -r seconds user system rss <"$work/time"
+  printf '%-34s %7s s  cpu %6s s %8s KB\n' "$label" "$seconds" \
+    "$(awk "BEGIN { printf \"%.2f\", $user + $system }")" "$rss"
 }
 
 python3 - "$mails" "$work/all.mbox" "$work/append.mbox" <<'PY'

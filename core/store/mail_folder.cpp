@@ -41,7 +41,7 @@ namespace {
 
 constexpr size_t kIndexBlockEntries = 512 / kIndexEntryBytes;
 constexpr size_t kTailCopyBytes = 1024 * 1024;
-constexpr size_t kSearchBlockBytes = 1024 * 1024;
+constexpr size_t kSearchBlockBytes = 128 * 1024;  // small enough to stay in cache
 constexpr std::string_view kEndLine = ".\n";
 
 bool AppendEntry(FileWriter& writer, IndexEntry entry) {
