@@ -171,7 +171,7 @@ MessageAnswer Application::ShowMessage(const QString& text, MessageType type) {
     caption = QString::fromUtf8(kEditorTitle);
   }
   MessageIcon icon = type.icon;
-  if (icon == MessageIcon::kUnspecified) {
+  if (icon == MessageIcon::kAuto) {
     switch (type.buttons) {
       case MessageButtons::kOk:
       case MessageButtons::kOkCancel:

@@ -5,14 +5,14 @@ namespace mirl {
 
 enum class MessageButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kAbortRetryIgnore, kRetryCancel };
 
-// kUnspecified lets ShowMessage choose; kNone is what it chooses for the boxes that get none.
-enum class MessageIcon { kUnspecified, kNone, kExclamation, kQuestion, kStop, kInformation };
+// kAuto lets ShowMessage choose; kNone is what it chooses for the boxes that get none.
+enum class MessageIcon { kAuto, kNone, kExclamation, kQuestion, kStop, kInformation };
 
 enum class MessageAnswer { kOk, kCancel, kYes, kNo, kAbort, kRetry, kIgnore };
 
 struct MessageType {
   MessageButtons buttons = MessageButtons::kOk;
-  MessageIcon icon = MessageIcon::kUnspecified;
+  MessageIcon icon = MessageIcon::kAuto;
 };
 
 }  // namespace mirl

@@ -13,21 +13,21 @@
 namespace mirl {
 namespace {
 
-struct ButtonSpec {
+struct ButtonKind {
   const char* text;
   QMessageBox::ButtonRole role;
   MessageAnswer answer;
 };
 
-const ButtonSpec kOkButton{"OK", QMessageBox::AcceptRole, MessageAnswer::kOk};
-const ButtonSpec kCancelButton{"ｷｬﾝｾﾙ", QMessageBox::RejectRole, MessageAnswer::kCancel};
-const ButtonSpec kYesButton{"はい(&Y)", QMessageBox::YesRole, MessageAnswer::kYes};
-const ButtonSpec kNoButton{"いいえ(&N)", QMessageBox::NoRole, MessageAnswer::kNo};
-const ButtonSpec kAbortButton{"中止(&A)", QMessageBox::RejectRole, MessageAnswer::kAbort};
-const ButtonSpec kRetryButton{"再試行(&R)", QMessageBox::AcceptRole, MessageAnswer::kRetry};
-const ButtonSpec kIgnoreButton{"無視(&I)", QMessageBox::DestructiveRole, MessageAnswer::kIgnore};
+const ButtonKind kOkButton{"OK", QMessageBox::AcceptRole, MessageAnswer::kOk};
+const ButtonKind kCancelButton{"ｷｬﾝｾﾙ", QMessageBox::RejectRole, MessageAnswer::kCancel};
+const ButtonKind kYesButton{"はい(&Y)", QMessageBox::YesRole, MessageAnswer::kYes};
+const ButtonKind kNoButton{"いいえ(&N)", QMessageBox::NoRole, MessageAnswer::kNo};
+const ButtonKind kAbortButton{"中止(&A)", QMessageBox::RejectRole, MessageAnswer::kAbort};
+const ButtonKind kRetryButton{"再試行(&R)", QMessageBox::AcceptRole, MessageAnswer::kRetry};
+const ButtonKind kIgnoreButton{"無視(&I)", QMessageBox::DestructiveRole, MessageAnswer::kIgnore};
 
-std::vector<ButtonSpec> ButtonsOf(MessageButtons buttons) {
+std::vector<ButtonKind> ButtonsOf(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::kOk:
       return {kOkButton};
@@ -55,7 +55,7 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
       return QMessageBox::Critical;
     case MessageIcon::kInformation:
       return QMessageBox::Information;
-    case MessageIcon::kUnspecified:
+    case MessageIcon::kAuto:
     case MessageIcon::kNone:
       break;
   }
@@ -64,9 +64,9 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 
 // Closing the box without a button counts as Cancel where there is one, else as the
 // box's last button (No, Ignore), as the window system does.
-MessageAnswer EscapeAnswer(const std::vector<ButtonSpec>& buttons) {
-  for (const ButtonSpec& spec : buttons) {
-    if (spec.answer == MessageAnswer::kCancel) return MessageAnswer::kCancel;
+MessageAnswer EscapeAnswer(const std::vector<ButtonKind>& buttons) {
+  for (const ButtonKind& kind : buttons) {
+    if (kind.answer == MessageAnswer::kCancel) return MessageAnswer::kCancel;
   }
   return buttons.back().answer;
 }
@@ -76,18 +76,18 @@ MessageAnswer EscapeAnswer(const std::vector<ButtonSpec>& buttons) {
 MessageAnswer WidgetPrompt::Message(QWidget* owner, const QString& caption, const QString& text,
                                     MessageButtons buttons, MessageIcon icon) {
   QMessageBox box(IconOf(icon), caption, text, QMessageBox::NoButton, owner);
-  const std::vector<ButtonSpec> specs = ButtonsOf(buttons);
+  const std::vector<ButtonKind> kinds = ButtonsOf(buttons);
   std::vector<std::pair<QAbstractButton*, MessageAnswer>> added;
-  for (const ButtonSpec& spec : specs) {
-    QPushButton* button = box.addButton(QString::fromUtf8(spec.text), spec.role);
-    added.emplace_back(button, spec.answer);
+  for (const ButtonKind& kind : kinds) {
+    QPushButton* button = box.addButton(QString::fromUtf8(kind.text), kind.role);
+    added.emplace_back(button, kind.answer);
   }
   box.setDefaultButton(static_cast<QPushButton*>(added.front().first));
   box.exec();
   for (const auto& [button, answer] : added) {
     if (box.clickedButton() == button) return answer;
   }
-  return EscapeAnswer(specs);
+  return EscapeAnswer(kinds);
 }
 
 int WidgetPrompt::RunDialog(QDialog& dialog) { return dialog.exec(); }

@@ -18,12 +18,12 @@ TEST_F(ShowMessageTest, BoxesThatNameNoIconGetTheOneTheirButtonsCallFor) {
     MessageIcon named;
     MessageIcon shown;
   } cases[] = {
-      {MessageButtons::kOk, MessageIcon::kUnspecified, MessageIcon::kExclamation},
-      {MessageButtons::kOkCancel, MessageIcon::kUnspecified, MessageIcon::kExclamation},
-      {MessageButtons::kYesNo, MessageIcon::kUnspecified, MessageIcon::kExclamation},
-      {MessageButtons::kYesNoCancel, MessageIcon::kUnspecified, MessageIcon::kExclamation},
-      {MessageButtons::kAbortRetryIgnore, MessageIcon::kUnspecified, MessageIcon::kNone},
-      {MessageButtons::kRetryCancel, MessageIcon::kUnspecified, MessageIcon::kNone},
+      {MessageButtons::kOk, MessageIcon::kAuto, MessageIcon::kExclamation},
+      {MessageButtons::kOkCancel, MessageIcon::kAuto, MessageIcon::kExclamation},
+      {MessageButtons::kYesNo, MessageIcon::kAuto, MessageIcon::kExclamation},
+      {MessageButtons::kYesNoCancel, MessageIcon::kAuto, MessageIcon::kExclamation},
+      {MessageButtons::kAbortRetryIgnore, MessageIcon::kAuto, MessageIcon::kNone},
+      {MessageButtons::kRetryCancel, MessageIcon::kAuto, MessageIcon::kNone},
       {MessageButtons::kOk, MessageIcon::kStop, MessageIcon::kStop},
       {MessageButtons::kYesNo, MessageIcon::kQuestion, MessageIcon::kQuestion},
       {MessageButtons::kRetryCancel, MessageIcon::kInformation, MessageIcon::kInformation},

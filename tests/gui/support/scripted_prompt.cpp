@@ -59,7 +59,7 @@ MessageAnswer ScriptedPrompt::Message(QWidget* owner, const QString& caption, co
 
 int ScriptedPrompt::RunDialog(QDialog& dialog) {
   calls_.push_back({PromptCall::Kind::kDialog, dialog.windowTitle(), dialog.objectName(),
-                    MessageButtons::kOk, MessageIcon::kUnspecified, dialog.parentWidget()});
+                    MessageButtons::kOk, MessageIcon::kAuto, dialog.parentWidget()});
   bool finished = false;
   const QMetaObject::Connection connection =
       QObject::connect(&dialog, &QDialog::finished, [&finished](int) { finished = true; });
@@ -83,7 +83,7 @@ int ScriptedPrompt::RunDialog(QDialog& dialog) {
 QString ScriptedPrompt::OpenFileName(QWidget* owner, const QString& title, const QString& directory,
                                      const QString&) {
   calls_.push_back({PromptCall::Kind::kOpenFile, title, directory, MessageButtons::kOk,
-                    MessageIcon::kUnspecified, owner});
+                    MessageIcon::kAuto, owner});
   if (file_names_.empty()) throw ScriptExhausted("no file name for " + title.toStdString());
   const QString name = file_names_.front();
   file_names_.pop_front();
@@ -92,8 +92,8 @@ QString ScriptedPrompt::OpenFileName(QWidget* owner, const QString& title, const
 
 QString ScriptedPrompt::SaveFileName(QWidget* owner, const QString& title, const QString& path,
                                      const QString&) {
-  calls_.push_back({PromptCall::Kind::kSaveFile, title, path, MessageButtons::kOk,
-                    MessageIcon::kUnspecified, owner});
+  calls_.push_back(
+      {PromptCall::Kind::kSaveFile, title, path, MessageButtons::kOk, MessageIcon::kAuto, owner});
   if (file_names_.empty()) throw ScriptExhausted("no file name for " + title.toStdString());
   const QString name = file_names_.front();
   file_names_.pop_front();
@@ -102,8 +102,8 @@ QString ScriptedPrompt::SaveFileName(QWidget* owner, const QString& title, const
 
 std::optional<QString> ScriptedPrompt::InputText(QWidget* owner, const QString& title,
                                                  const QString& label, const QString&) {
-  calls_.push_back({PromptCall::Kind::kInput, title, label, MessageButtons::kOk,
-                    MessageIcon::kUnspecified, owner});
+  calls_.push_back(
+      {PromptCall::Kind::kInput, title, label, MessageButtons::kOk, MessageIcon::kAuto, owner});
   if (texts_.empty()) throw ScriptExhausted("no text for " + title.toStdString());
   std::optional<QString> text = texts_.front();
   texts_.pop_front();
@@ -112,7 +112,7 @@ std::optional<QString> ScriptedPrompt::InputText(QWidget* owner, const QString& 
 
 bool ScriptedPrompt::OpenUrl(const QUrl& url) {
   calls_.push_back({PromptCall::Kind::kOpenUrl, QString(), url.toString(), MessageButtons::kOk,
-                    MessageIcon::kUnspecified, nullptr});
+                    MessageIcon::kAuto, nullptr});
   return true;
 }
 

@@ -22,7 +22,7 @@ struct PromptCall {
   QString caption;  // message caption, dialog or chooser title
   QString text;     // message text, dialog object name, label, or URL
   MessageButtons buttons = MessageButtons::kOk;
-  MessageIcon icon = MessageIcon::kUnspecified;
+  MessageIcon icon = MessageIcon::kAuto;
   QWidget* owner = nullptr;
 };
 
