@@ -122,10 +122,15 @@ size_t EucToSjisPart(std::string_view in, std::string& out, bool final) {
     } else if (IsEucByte(c)) {
       if (i + 1 >= size && !final) break;
       if (i + 1 < size && IsEucByte(bytes[i + 1])) {
-        unsigned row = c & 0x7Fu;
-        if (c >= kUserRowsFirstEuc) row = c - kUserRowsFirstEuc + kUserRowsFirstJis;
-        w.PutCode(JisToSjisCode(row, bytes[i + 1] & 0x7Fu));
-        i += 2;
+        // A run of JIS X 0208 pairs is the common case: convert it in one loop.
+        do {
+          const unsigned lead = bytes[i];
+          unsigned row = lead & 0x7Fu;
+          if (lead >= kUserRowsFirstEuc) row = lead - kUserRowsFirstEuc + kUserRowsFirstJis;
+          w.PutCode(JisToSjisCode(row, bytes[i + 1] & 0x7Fu));
+          i += 2;
+          w.Reserve(2);
+        } while (i + 1 < size && IsEucByte(bytes[i]) && IsEucByte(bytes[i + 1]));
         continue;
       }
     }
