@@ -258,4 +258,61 @@ TEST_F(MailHostTest, ConnectionCutMidDownloadLosesNothing) {
   EXPECT_EQ(MailHost::Count("taro"), 0);
 }
 
+// Each way of logging in to POP3 that the host offers: USER/PASS, APOP, SASL PLAIN.
+TEST_F(MailHostTest, LoginMethods) {
+  MailHost::Clear("jiro");
+  MailHost::Seed("jiro", {MailFile("a", "hello")});
+  for (const char* options : {"", "AUTH=+APOP", "AUTH=PLAIN", "AUTH=LOGIN"}) {
+    SCOPED_TRACE(options);
+    ruzirir::ConnectionProfile profile = host_.Profile((dir_ / "state").string());
+    profile.pop_login_options = options;
+    Listener listener;
+    const int handle = Open("jiro", "", profile);
+    EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 1) << listener.errors;
+    ruzirir::SessionClose(handle);
+  }
+}
+
+// mirlutil: UTF-8 on the command line, CP932 inside, the library's messages in UTF-8 on
+// standard error, and an exit status that says whether it worked.
+TEST_F(MailHostTest, MirlutilSendsAndReceives) {
+  const std::string mirlutil = std::string(MIRL_BINARY_DIR) + "/apps/mirlutil";
+  if (!fs::is_regular_file(mirlutil)) GTEST_SKIP() << "mirlutil is not built";
+  MailHost::Clear("saburo");
+  std::ofstream(dir_ / "body.txt") << "三郎さん\n資料を添付します。\n";
+  std::ofstream(dir_ / "資料.bin", std::ios::binary) << std::string("\x00\x01\xff binary", 10);
+  const std::string common = " --host 127.0.0.1 --ca " + host_.ca_file + " --password-env MIRL_TEST_PASSWORD";
+  auto run = [&](const std::string& password, const std::string& arguments, std::string* out) {
+    const std::string command = "MIRL_TEST_PASSWORD=" + password + " " + mirlutil + " " + arguments + " 2>" +
+                                (dir_ / "stderr").string();
+    FILE* pipe = popen(command.c_str(), "r");
+    out->clear();
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out->append(buffer, n);
+    return WEXITSTATUS(pclose(pipe));
+  };
+  std::string out;
+  EXPECT_EQ(run("taro-pass",
+                "send" + common + " --smtp-port " + std::to_string(host_.submission_port) +
+                    " --user taro --from taro@mirl.test --name '山田 太郎' --to saburo@mirl.test"
+                    " --subject '資料の送付' --code sjis --attach '" + (dir_ / "資料.bin").string() + "' '" +
+                    (dir_ / "body.txt").string() + "'",
+                &out),
+            0)
+      << ReadAll(dir_ / "stderr");
+  ASSERT_TRUE(MailHost::WaitForCount("saburo", 1));
+  const std::string pop = common + " --pop-port " + std::to_string(host_.pop3_port) + " --user saburo --state-dir " +
+                          (dir_ / "state").string();
+  EXPECT_EQ(run("saburo-pass", "waiting" + pop, &out), 0);
+  EXPECT_EQ(out, "1\n");
+  EXPECT_EQ(run("saburo-pass", "receive" + pop + " " + (dir_ / "out.txt").string(), &out), 0);
+  EXPECT_EQ(out, "1\n");
+  const std::string received = ReadAll(dir_ / "out.txt");
+  EXPECT_NE(received.find("filename*=UTF-8''%E8%B3%87%E6%96%99.bin"), std::string::npos) << received;
+
+  EXPECT_EQ(run("wrong", "waiting" + pop, &out), 1);
+  EXPECT_NE(ReadAll(dir_ / "stderr").find("ﾛｸﾞｲﾝできませんでした"), std::string::npos)
+      << ReadAll(dir_ / "stderr");
+}
+
 }  // namespace
