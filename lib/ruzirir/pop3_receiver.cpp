@@ -205,8 +205,10 @@ int Pop3Receiver::Transfer(const std::string& native_path, bool delete_after, in
   // The file is on disk: now the mails may count as received, and only then go.
   if (has_uidl_) {
     for (const Mail* mail : fetch) state.Add(mail->uid);
-    std::set<std::string> on_host = remaining;
-    for (const Mail* mail : fetch) on_host.insert(mail->uid);
+    // Ids are forgotten only once their mail is gone from the listing, never on the
+    // strength of a DELE that may yet fail.
+    std::set<std::string> on_host;
+    for (const Mail& mail : mails_) on_host.insert(mail.uid);
     state.KeepOnly(on_host);
     if (!state.Save()) {
       listener_.ReportError(ReadStateWriteMessage(state.path()));

@@ -132,6 +132,30 @@ TEST_F(Pop3ReceiverTest, DeleteReadFirstDeletesOnlyMailAlreadyReceived) {
   EXPECT_EQ(ReadAll(mail_file_), "Subject: two\r\n\r\nbare LF line\r\nlast\r\n.\r\n");
 }
 
+// A DELE the host refuses: the mail stays on the host, and it still counts as received,
+// so it does not come again.
+TEST_F(Pop3ReceiverTest, RefusedDeleteKeepsMailRememberedAsReceived) {
+  ScriptedServer server(Concat(
+      Concat(Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n.\r\n"),
+                              ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
+                              ScriptedServer::Exchange("QUIT", "+OK\r\n")}),
+             Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n"),
+                              ScriptedServer::Exchange("RETR 2", "+OK\r\n" + kMail2 + "\r\n.\r\n"),
+                              ScriptedServer::Exchange("DELE 1", "-ERR mailbox is locked\r\n")})),
+      Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n"),
+                       ScriptedServer::Exchange("QUIT", "+OK\r\n")})));
+  RecordingListener listener;
+  const int handle = Open(server);
+  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kUnreadOnly, nullptr), 1);
+  RecordingListener refused;
+  EXPECT_EQ(ruzirir::MailboxTransfer(handle, refused, mail_file_, false, ruzirir::kDeleteReadFirst, nullptr), 1);
+  EXPECT_NE(refused.AllErrors().find("mailbox is locked"), std::string::npos) << refused.AllErrors();
+  EXPECT_EQ(ReadAll(mail_file_), "Subject: two\r\n\r\nbare LF line\r\nlast\r\n.\r\n");
+  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 0) << listener.AllErrors();
+  server.Finish();
+  EXPECT_EQ(server.mismatch(), "");
+}
+
 // A host without UIDL cannot tell us later which mail we have: keeping mail on the host
 // is refused before anything is fetched, receiving with delete works.
 TEST_F(Pop3ReceiverTest, HostWithoutUidl) {
