@@ -13,8 +13,6 @@ namespace {
 constexpr std::string_view kToAscii = "\x1B(B";
 constexpr std::string_view kToKanji = "\x1B$B";
 constexpr std::string_view kToKana = "\x1B(I";
-constexpr char kShiftOut = '\x0E';
-constexpr char kShiftIn = '\x0F';
 
 // Recognises the escape sequence at the start of `in`. Returns its length, 0 when it is
 // not one we know (the ESC is then kept as an ordinary byte), or -1 when `in` ends before
