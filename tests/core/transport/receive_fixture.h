@@ -1,0 +1,88 @@
+// Helpers of the receive tests: a home directory of the test's own, a host kept in files
+// (so that it outlives a receiving process that is killed), and a file layer that kills
+// the process at its n-th change to the disk or fails the writes into folder files.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/store/file_io.h"
+#include "core/transport/mailbox_source.h"
+
+namespace transport_test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A mailbox whose mails are files of a directory. Transfer writes them into the download
+// file as the host library does (the file complete and synced first, then the mails go
+// from the host) and can kill the process at one of its stages.
+class FileHost : public mirl::MailboxSource {
+ public:
+  enum class Stage { kNone, kHalfWritten, kWritten, kDeleted };
+  explicit FileHost(std::string directory) : directory_(std::move(directory)) {}
+
+  void Add(const std::string& subject);
+  int Waiting() const;
+  void KillAt(Stage stage) { kill_at_ = stage; }
+  int transfers() const { return transfers_; }
+
+  int Transfer(const std::string& path, bool delete_after, int read_mode,
+               int* waiting_after) override;
+
+ private:
+  std::vector<std::string> Mails() const;
+  void MaybeKill(Stage stage) const;
+
+  std::string directory_;
+  Stage kill_at_ = Stage::kNone;
+  int transfers_ = 0;
+  int next_number_ = 1000;  // names sort in the order the mails arrived
+};
+
+// The system's file layer; the n-th change (write, sync, truncate, rename, removal,
+// directory sync) kills the process before it happens. 0: never.
+class KillingFileIo final : public store::FileIo {
+ public:
+  explicit KillingFileIo(int kill_at = 0) : kill_at_(kill_at) {}
+  // Writes into folder files fail (a full disk under the store).
+  void FailFolderWrites(bool fail) { fail_folder_writes_ = fail; }
+
+  int Open(const std::string& path, int flags, int mode) override;
+  void Close(int fd) override;
+  int64_t Read(int fd, void* data, size_t size, int64_t offset) override;
+  bool Write(int fd, const void* data, size_t size, int64_t offset) override;
+  bool Sync(int fd) override;
+  bool Truncate(int fd, int64_t length) override;
+  int64_t Size(int fd) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool Remove(const std::string& path) override;
+  bool SyncDirectory(const std::string& path) override;
+  bool MakeDirectory(const std::string& path) override;
+  bool IsRegularFile(const std::string& path) override;
+
+ private:
+  void Change();
+
+  int kill_at_;
+  int changes_ = 0;
+  bool fail_folder_writes_ = false;
+  std::map<int, std::string> paths_;
+};
+
+// The subjects of the mails of a folder, in order.
+std::vector<std::string> FolderSubjects(const std::string& home, const std::string& folder);
+std::string ReadWhole(const std::string& path);
+void WriteWhole(const std::string& path, const std::string& data);
+
+}  // namespace transport_test
