@@ -69,6 +69,21 @@ class Settings {
   const std::string& RealUserName() const { return real_user_name_; }
   void SetRealUserName(std::string_view value) { real_user_name_ = value; }
 
+  // How the host is reached beyond its name: the POP3 port, the SMTP host (empty: the
+  // server) and port, how the connection is secured and the CA file that vouches for the
+  // host (empty: the system's store).
+  enum HostSecurity { kStartTls = 0, kImplicitTls = 1, kPlainText = 2 };
+  int Pop3Port() const { return pop3_port_; }
+  void SetPop3Port(int value) { pop3_port_ = value; }
+  const std::string& SmtpServer() const { return smtp_server_; }
+  void SetSmtpServer(std::string_view value) { smtp_server_ = value; }
+  int SmtpPort() const { return smtp_port_; }
+  void SetSmtpPort(int value) { smtp_port_ = value; }
+  int Security() const { return security_; }
+  void SetSecurity(int value) { security_ = value; }
+  const std::string& CaFile() const { return ca_file_; }
+  void SetCaFile(std::string_view value) { ca_file_ = value; }
+
   // --- User. ---
   const std::string& Signature() const { return signature_; }
   void SetSignature(std::string_view value) { signature_ = value; }
@@ -169,6 +184,11 @@ class Settings {
   std::string user_name_, user_name_in_use_;
   std::string mail_adr_, mail_adr_in_use_;
   std::string real_user_name_;
+  int pop3_port_ = 0;
+  std::string smtp_server_;
+  int smtp_port_ = 0;
+  int security_ = 0;
+  std::string ca_file_;
   // User
   std::string home_dir_, home_dir_in_use_;
   std::string signature_;

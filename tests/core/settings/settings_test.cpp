@@ -33,6 +33,11 @@ const std::vector<StoredSetting>& AllStoredSettings() {
       {"Host", "MailAdr", "taro@example.co.jp", [](S s) -> Stored { return s.MailAdr(); }},
       {"Host", "RealUserName", "\x8e\x52\x93\x63\x91\xbe\x98\x59",
        [](S s) -> Stored { return s.RealUserName(); }},
+      {"Host", "Pop3Port", 995, [](S s) -> Stored { return s.Pop3Port(); }},
+      {"Host", "SmtpServer", "smtp.example.co.jp", [](S s) -> Stored { return s.SmtpServer(); }},
+      {"Host", "SmtpPort", 465, [](S s) -> Stored { return s.SmtpPort(); }},
+      {"Host", "Security", 1, [](S s) -> Stored { return s.Security(); }},
+      {"Host", "CaFile", "/etc/mirl/ca.crt", [](S s) -> Stored { return s.CaFile(); }},
       {"User", "HomeDir", "/home/taro/\x95\x5c", [](S s) -> Stored { return s.HomeDir(); }},
       {"User", "Signature", "work.sig", [](S s) -> Stored { return s.Signature(); }},
       {"User", "AddSignature", 1, [](S s) -> Stored { return s.AddSignature(); }},
@@ -115,6 +120,12 @@ TEST_F(SettingsTest, AFreshUserGetsTheDefaults) {
   EXPECT_EQ(settings.MailCode(), 1);
   EXPECT_EQ(settings.MailDel(), 1);
   EXPECT_EQ(settings.MailChkTime(), 3);
+  // POP3 and SMTP submission, both upgraded to TLS, which is required.
+  EXPECT_EQ(settings.Pop3Port(), 110);
+  EXPECT_EQ(settings.SmtpPort(), 587);
+  EXPECT_EQ(settings.Security(), Settings::kStartTls);
+  EXPECT_EQ(settings.SmtpServer(), "");
+  EXPECT_EQ(settings.CaFile(), "");
   EXPECT_EQ(settings.DisplayColor(false), 0x000000u);
   EXPECT_EQ(settings.DisplayColor(true), 0xFFFFFFu);
   EXPECT_EQ(settings.SendColor(true), 0xFFFFFFu);
