@@ -38,7 +38,8 @@ std::string EncodedWord(std::mt19937& random, int characters) {
 
 // A home directory holding the folder "bench", with its index already built.
 const std::string& Home() {
-  static const std::string home = [] {
+  // Never destroyed: the exit handler that removes the directory still needs the name.
+  static const std::string& home = *new std::string([] {
     if (const char* given = std::getenv("MIRL_BENCH_HOME")) return std::string(given);
     std::string pattern =
         (std::filesystem::temp_directory_path() / "message-bench-XXXXXX").string();
@@ -82,7 +83,7 @@ const std::string& Home() {
     store::MailFolder folder(pattern);
     if (!folder.OpenFolder("bench")) std::abort();  // builds the index once
     return pattern;
-  }();
+  }());
   return home;
 }
 

@@ -22,14 +22,15 @@
 namespace {
 
 const std::string& Home() {
-  static const std::string home = [] {
+  // Never destroyed: the exit handler that removes the directory still needs the name.
+  static const std::string& home = *new std::string([] {
     std::string pattern = (std::filesystem::temp_directory_path() / "message-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::create_directories(pattern + "/FORDER");
     std::filesystem::create_directories(pattern + "/IDX");
     std::atexit([] { std::filesystem::remove_all(Home()); });
     return pattern;
-  }();
+  }());
   return home;
 }
 

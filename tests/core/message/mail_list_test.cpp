@@ -69,16 +69,17 @@ TEST_F(MailListTest, ListLineColumnsAndSenderCut) {
 TEST_F(MailListTest, OneMessageHasNoTableButTheSameLine) {
   const std::string mail = Mail("x@y", "only", "Fri, 13 Dec 1996 09:05:07",
                                 "Content-Type: multipart/mixed; boundary=\"b\"\n");
-  OpenFolder({mail});
-  MailList list(*folder_);
-  list.BuildSortTable();
-  EXPECT_FALSE(list.HasTable());
-  EXPECT_FALSE(list.SortTable(SortType::kDateAscending));
-  EXPECT_EQ(list.RowToMessage(0), 0);
-  EXPECT_EQ(list.MessageToRow(0), 0);
   const std::string expected = "   96/12/13 09:05[x@y" + std::string(17, ' ') + "] [M] only";
-  EXPECT_EQ(list.GetListLine(0), expected);
-
+  OpenFolder({mail});
+  {
+    MailList list(*folder_);
+    list.BuildSortTable();
+    EXPECT_FALSE(list.HasTable());
+    EXPECT_FALSE(list.SortTable(SortType::kDateAscending));
+    EXPECT_EQ(list.RowToMessage(0), 0);
+    EXPECT_EQ(list.MessageToRow(0), 0);
+    EXPECT_EQ(list.GetListLine(0), expected);
+  }
   OpenFolder({mail, mail});
   MailList two(*folder_);
   two.BuildSortTable();
