@@ -75,8 +75,15 @@ size_t StreamConverter::ToSjis(std::string_view in, std::string& sjis, bool fina
     case KanjiCode::kEuc:
       return detail::EucToSjisPart(in, sjis, final);
     case KanjiCode::kUtf8: {
+      size_t skipped = 0;
+      if (at_start_) {
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (in.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(in) && !final) return 0;
+        at_start_ = false;
+        if (in.starts_with(kByteOrderMark)) skipped = kByteOrderMark.size();
+      }
       const size_t complete = CompleteUtf8(in, final);
-      sjis.append(Utf8ToCp932(in.substr(0, complete)));
+      sjis.append(Utf8ToCp932(in.substr(skipped, complete - skipped)));
       return complete;
     }
     case KanjiCode::kSjis:

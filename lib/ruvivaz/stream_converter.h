@@ -32,6 +32,7 @@ class StreamConverter {
   std::string sjis_;        // scratch
   detail::JisDecodeState jis_in_;
   detail::JisEncodeState jis_out_;
+  bool at_start_ = true;  // a UTF-8 byte order mark is dropped there
 };
 
 }  // namespace ruvivaz

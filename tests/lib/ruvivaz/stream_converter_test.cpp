@@ -32,7 +32,7 @@ TEST(StreamConverter, EveryCutGivesTheWholeResult) {
   struct Case {
     KanjiCode from;
     KanjiCode to;
-    const std::string& in;
+    std::string in;
     std::string expected;
   };
   const Case cases[] = {
@@ -42,6 +42,7 @@ TEST(StreamConverter, EveryCutGivesTheWholeResult) {
       {KanjiCode::kEuc, KanjiCode::kJis, euc, jis},
       {KanjiCode::kJis, KanjiCode::kUtf8, jis, ruvivaz::Cp932ToUtf8(ruvivaz::JisToSjis(jis))},
       {KanjiCode::kUtf8, KanjiCode::kEuc, utf8, euc},
+      {KanjiCode::kUtf8, KanjiCode::kSjis, "\xEF\xBB\xBF" + utf8, sjis},  // byte order mark dropped
   };
   for (const Case& c : cases) {
     for (size_t cut1 = 0; cut1 <= c.in.size(); ++cut1) {
