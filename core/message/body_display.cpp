@@ -100,6 +100,9 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
   const std::string delimiter = "--" + boundary;
   const bool find_parts = kind == MailKind::kMultipart && !boundary.empty();
 
+  // The top-level header describes the body of a single-part mail.
+  const PartInfo top_info = mime_.GetPartInfo(m);
+
   MessageReader& reader = mime_.reader();
   bool in_header = !filter_.hide_all();
   const bool positioned = in_header ? reader.SeekMessage(m) : reader.SeekToBody(m);
@@ -112,14 +115,13 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
       return text;
     }
     if (kind == MailKind::kUuencodedFile) attachments = 1;
+    decoder_->BeginPart(top_info);
   }
 
   PartState part;
   bool in_part_header = false;
   bool skipping_data = false;
   int64_t data_pos = 0;
-  // The top-level header describes the body of a single-part mail.
-  PartInfo top_info;
   std::string line;
   while (positioned) {
     const bool header_mode = in_header || in_part_header;
@@ -135,12 +137,8 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
         }
         if (kind == MailKind::kUuencodedFile) attachments = 1;
         decoder_->BeginPart(top_info);
-      } else {
-        const std::string_view field = WithoutLineEnd(line);
-        if (auto value = FieldValue(field, kContentTypeField)) top_info.content_type = *value;
-        if (auto value = FieldValue(field, kTransferEncodingField))
-          top_info.transfer_encoding = *value;
-        if (!filter_.ShowField(field)) continue;
+      } else if (!filter_.ShowField(WithoutLineEnd(line))) {
+        continue;
       }
     }
 

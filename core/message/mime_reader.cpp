@@ -80,6 +80,19 @@ std::string MimeReader::GetBoundary(int m) {
   return {};
 }
 
+PartInfo MimeReader::GetPartInfo(int m) {
+  PartInfo info;
+  std::string line;
+  if (!reader_.SeekMessage(m)) return info;
+  while (reader_.ReadHeaderLine(line) && line != "\n") {
+    const std::string_view field = WithoutLineEnd(line);
+    if (auto type = FieldValue(field, kContentTypeField)) info.content_type = *type;
+    if (auto encoding = FieldValue(field, kTransferEncodingField))
+      info.transfer_encoding = *encoding;
+  }
+  return info;
+}
+
 std::string MimeReader::GetAttachmentName(int m) {
   std::string line;
   if (!reader_.SeekMessage(m)) return {};

@@ -10,6 +10,7 @@
 #include "core/message/attachment_type.h"
 #include "core/message/mail_kind.h"
 #include "core/message/message_reader.h"
+#include "core/message/text_decoder.h"
 #include "core/store/mail_folder.h"
 
 namespace message {
@@ -24,6 +25,8 @@ class MimeReader {
   std::string GetBoundary(int m);
   // "--" + GetBoundary(m): a line that begins with it starts a part.
   std::string GetDelimiter(int m) { return "--" + GetBoundary(m); }
+  // The last top-level Content-Type and Content-Transfer-Encoding values.
+  PartInfo GetPartInfo(int m);
   // The decoded name= value of a single-part binary mail's Content-Type; empty if none.
   std::string GetAttachmentName(int m);
 

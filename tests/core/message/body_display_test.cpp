@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/message/message_texts.h"
 #include "message_fixture.h"
@@ -179,6 +181,37 @@ TEST_F(BodyDisplayTest, RefusedTextIsAssembledSmaller) {
   folder_->set_shown_message(-2);
   EXPECT_EQ(display.DisplayMail(0, [](const std::string&) { return false; }).value_or(""),
             kNoMemoryText);
+}
+
+// Decoders for body charsets and transfer encodings plug in here: each text part is
+// announced with its header values, then its stored lines follow.
+TEST_F(BodyDisplayTest, TextDecoderSeesEachTextPartAndItsLines) {
+  class Recorder : public TextDecoder {
+   public:
+    explicit Recorder(std::vector<std::string>& log) : log_(log) {}
+    void BeginPart(const PartInfo& part) override {
+      log_.push_back("part " + part.content_type + " / " + part.transfer_encoding);
+    }
+    std::string DecodeLine(std::string_view line) override {
+      log_.emplace_back(line);
+      return "*";
+    }
+
+   private:
+    std::vector<std::string>& log_;
+  };
+  OpenFolder({kMultipart, "Content-Type: text/plain\nContent-Transfer-Encoding: 7bit\n\nbody\n"});
+  std::vector<std::string> log;
+  BodyDisplay display(*folder_, filter_);
+  display.set_text_decoder(std::make_unique<Recorder>(log));
+  const std::string text = display.DisplayMail(0).value_or("");
+  EXPECT_EQ(log, (std::vector<std::string>{"part multipart/mixed; boundary=\"XYZ\" / ", "\r\n",
+                                           "preamble\r\n", "part text/plain / ", "hello\r\n"}));
+  EXPECT_NE(text.find("\r\n*--XYZ\r\n"), std::string::npos);  // "hello" came back decoded
+  log.clear();
+  filter_.set_hide_all(true);
+  display.DisplayMail(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"part text/plain / 7bit", "body\r\n"}));
 }
 
 TEST(BodyDisplayLinesTest, FirstFromLine) {
