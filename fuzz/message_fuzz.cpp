@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/message/attachment_annotation.h"
 #include "core/message/body_display.h"
 #include "core/message/header_extractor.h"
 #include "core/message/mail_list.h"
@@ -101,13 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       folder.set_shown_message(-2);
       const std::string shown = display.DisplayMail(m).value_or(std::string());
       if (shown.size() > message::kDisplayBufferBytes) std::abort();
+      // What the folder keeps must read back as the annotations found.
+      const auto annotations =
+          message::AttachmentAnnotation::ParseAll(folder.attachment_annotations());
+      if (annotations.size() != display.annotations().size()) std::abort();
       std::vector<int64_t> starts;
-      for (const std::string& annotation : display.annotations()) {
-        const int64_t start = std::strtoll(annotation.c_str() + 7, nullptr, 16);
-        const int64_t pos =
-            std::strtoll(annotation.c_str() + annotation.find("Pos=") + 4, nullptr, 16);
-        if (!mime.WritePartData(m, pos, sink)) std::abort();
-        starts.push_back(start);
+      for (const message::AttachmentAnnotation& annotation : annotations) {
+        if (!mime.WritePartData(m, annotation.pos, sink)) std::abort();
+        starts.push_back(annotation.start);
       }
       mime.WriteWithoutParts(m, starts, sink);
     }

@@ -1,10 +1,9 @@
 #include "core/message/body_display.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <new>
 
+#include "core/message/attachment_annotation.h"
 #include "core/message/header_text.h"
 #include "core/message/mail_kind.h"
 
@@ -55,15 +54,6 @@ struct PartState {
 };
 
 }  // namespace
-
-std::string FormatAnnotation(int64_t start, int64_t pos, std::string_view name, int type) {
-  char head[64];
-  std::snprintf(head, sizeof head, "[Start=%08" PRIx64 ", Pos=%08" PRIx64 ", Name=\"", start, pos);
-  std::string annotation = head;
-  annotation.append(name);
-  annotation.append("\", Type=").append(std::to_string(type)).append("]");
-  return annotation;
-}
 
 BodyDisplay::BodyDisplay(store::MailFolder& folder, const mirl::HeaderFilter& filter)
     : folder_(folder), filter_(filter), mime_(folder), decoder_(std::make_unique<TextDecoder>()) {}
@@ -169,7 +159,7 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
       if (line != "\n") continue;
       skipping_data = false;
       annotations_.push_back(
-          FormatAnnotation(part.start, data_pos, part.name, part.uuencode ? 2 : 1));
+          AttachmentAnnotation{part.start, data_pos, part.name, part.uuencode ? 2 : 1}.Format());
       ++attachments;
       shown = kAttachmentMarker;
     } else if (!in_header) {

@@ -55,7 +55,4 @@ class BodyDisplay {
   std::vector<std::string> annotations_;
 };
 
-// "[Start=%08lx, Pos=%08lx, Name="%s", Type=%d]"
-std::string FormatAnnotation(int64_t start, int64_t pos, std::string_view name, int type);
-
 }  // namespace message
