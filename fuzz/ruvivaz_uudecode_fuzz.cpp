@@ -11,15 +11,20 @@
 
 namespace {
 
+std::string scratch_path;
+
+void RemoveScratch() { std::remove(scratch_path.c_str()); }
+
 const std::string& ScratchPrefix() {
-  static const std::string prefix = [] {
+  if (scratch_path.empty()) {
     char pattern[] = "/tmp/ruvivaz-uufuzz-XXXXXX";
     const int fd = mkstemp(pattern);
     if (fd < 0) std::abort();
     close(fd);
-    return std::string(pattern);
-  }();
-  return prefix;
+    scratch_path = pattern;
+    std::atexit(RemoveScratch);
+  }
+  return scratch_path;
 }
 
 }  // namespace
