@@ -101,5 +101,13 @@ chmod 0600 "$work/fetchmailrc"
 measure "fetchmail --bsmtp" "$work/fetchmail.out" \
   sh -c ": >'$work/fetchmail.out'; exec \"\$0\" \"\$@\"" fetchmail -N -s -f "$work/fetchmailrc" --pidfile "$work/fetchmail.pid" --uidl --idfile "$work/fetchids"
 
+# fetchmail handing each mail to a delivery command that appends it to a file, the usual
+# way to have it deliver into a file.
+sed -e "s|bsmtp \"$work/fetchmail.out\"|mda \"cat >>$work/fetchmail-mda.out\"|" "$work/fetchmailrc" >"$work/fetchmailrc-mda"
+chmod 0600 "$work/fetchmailrc-mda"
+: >"$work/fetchmail-mda.out"
+measure "fetchmail --mda 'cat >>file'" "$work/fetchmail-mda.out" \
+  sh -c ": >'$work/fetchmail-mda.out'; exec \"\$0\" \"\$@\"" fetchmail -N -s -f "$work/fetchmailrc-mda" --pidfile "$work/fetchmail.pid" --idfile "$work/fetchids"
+
 # KEEP=1 leaves the mailbox filled, for looking closer.
 [ "${KEEP:-0}" = 1 ] || "$repo/scripts/mailhost" clear bench

@@ -233,6 +233,29 @@ TEST_F(MailHostTest, FailuresAreExplainedAndChangeNothing) {
   EXPECT_EQ(Receive("taro", false, 0, listener), 1) << listener.errors;
 }
 
+// Postfix refuses an unknown recipient: the send fails with Postfix's own words, and the
+// known recipient of the same mail gets nothing either.
+TEST_F(MailHostTest, UnknownRecipientFailsTheSend) {
+  MailHost::Clear("hanako");
+  std::ofstream(dir_ / "body.txt") << "hello\n";
+  ruzirir::SendRequest request;
+  request.from_address = "taro@mirl.test";
+  request.to = "hanako@mirl.test, nobody@mirl.test";
+  request.subject = "to two";
+  request.body_path = (dir_ / "body.txt").string();
+  Listener listener;
+  const int handle = Open("taro");
+  ASSERT_EQ(ruzirir::SendBegin(handle, listener), 0) << listener.errors;
+  EXPECT_NE(ruzirir::SendMail(handle, listener, request, "Mirl3"), 0);
+  EXPECT_NE(listener.errors.find("nobody@mirl.test"), std::string::npos) << listener.errors;
+  // The session stays usable for the next mail.
+  request.to = "hanako@mirl.test";
+  EXPECT_EQ(ruzirir::SendMail(handle, listener, request, "Mirl3"), 0) << listener.errors;
+  ruzirir::SendEnd(handle);
+  ruzirir::SessionClose(handle);
+  EXPECT_TRUE(MailHost::WaitForCount("hanako", 1));
+}
+
 // The host goes away in the middle of the download: nothing is lost, nothing deleted,
 // and the next receive gets every mail exactly once.
 TEST_F(MailHostTest, ConnectionCutMidDownloadLosesNothing) {
