@@ -29,6 +29,11 @@ EnvironmentValues CurrentValues(const Settings& settings) {
   values.post_top = settings.PostTop() != 0;
   values.mail_del = settings.MailDel() != 0;
   values.mail_read = settings.MailRead() != 0;
+  values.profile.pop3_port = settings.Pop3Port();
+  values.profile.smtp_server = settings.SmtpServer();
+  values.profile.smtp_port = settings.SmtpPort();
+  values.profile.security = settings.Security();
+  values.profile.ca_file = settings.CaFile();
   return values;
 }
 
@@ -89,6 +94,12 @@ void RunEnvironmentSettings(Application& app, MainFrame& frame) {
   settings.SetMailDel(chosen.mail_del ? 1 : 0);
   settings.SetMailRead(chosen.mail_read ? 1 : 0);
   settings.SetUseLocal(chosen.use_local ? 1 : 0);
+  // Used from the next connection on.
+  settings.SetPop3Port(chosen.profile.pop3_port);
+  settings.SetSmtpServer(chosen.profile.smtp_server);
+  settings.SetSmtpPort(chosen.profile.smtp_port);
+  settings.SetSecurity(chosen.profile.security);
+  settings.SetCaFile(chosen.profile.ca_file);
 
   if (chosen.home_dir != shown.home_dir &&
       settings.connection_state() == ConnectionState::Offline) {

@@ -15,6 +15,8 @@
 
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/prompt.h"
+#include "gui/settings/connection_profile_dialog.h"
 #include "gui/settings/settings_resources.h"
 
 namespace mirl {
@@ -77,6 +79,11 @@ EnvironmentDialog::EnvironmentDialog(Application& app, QWidget* parent)
   AddRow(host_form, "ｻｰﾊﾞｰ(&S):", server_);
   AddRow(host_form, "ﾛｸﾞｲﾝ名(&L):", user_name_);
   AddRow(host_form, "ﾎｰﾑﾃﾞｨﾚｸﾄﾘ(&H):", home_dir_);
+  auto* profile_button = new QPushButton(QString::fromUtf8(kConnectionProfileButton));
+  profile_button->setObjectName(QStringLiteral("connection_profile_button"));
+  profile_button->setAutoDefault(false);
+  connect(profile_button, &QPushButton::clicked, this, &EnvironmentDialog::EditConnectionProfile);
+  host_form->addRow(QString(), profile_button);
 
   auto* data_group = new QGroupBox(QString::fromUtf8("ﾃﾞｰﾀﾍﾞｰｽの設定"));
   auto* data_form = new QFormLayout(data_group);
@@ -143,6 +150,7 @@ void EnvironmentDialog::SetValues(const EnvironmentValues& values) {
   post_top_->setChecked(values.post_top);
   mail_del_->setChecked(values.mail_del);
   mail_read_->setChecked(values.mail_read);
+  profile_ = values.profile;
 }
 
 EnvironmentValues EnvironmentDialog::Values() const {
@@ -162,6 +170,7 @@ EnvironmentValues EnvironmentDialog::Values() const {
   values.post_top = post_top_->isChecked();
   values.mail_del = mail_del_->isChecked();
   values.mail_read = mail_read_->isChecked();
+  values.profile = profile_;
   return values;
 }
 
@@ -198,6 +207,12 @@ bool EnvironmentDialog::CheckLength(QLineEdit* edit, std::size_t max_bytes, cons
   if (ToCp932(edit->text()).size() <= max_bytes) return true;
   Reject(edit, QString::fromUtf8(message).arg(max_bytes));
   return false;
+}
+
+void EnvironmentDialog::EditConnectionProfile() {
+  ConnectionProfileDialog dialog(app_, this);
+  dialog.SetValues(profile_);
+  if (app_.prompt().RunDialog(dialog) == QDialog::Accepted) profile_ = dialog.Values();
 }
 
 void EnvironmentDialog::Reject(QLineEdit* edit, const QString& message) {

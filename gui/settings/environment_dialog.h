@@ -34,6 +34,7 @@ class EnvironmentDialog : public QDialog {
   // than max_bytes.
   bool CheckLength(QLineEdit* edit, std::size_t max_bytes, const char* message);
   void Reject(QLineEdit* edit, const QString& message);
+  void EditConnectionProfile();
 
   Application& app_;
   QLineEdit* server_;
@@ -49,6 +50,7 @@ class EnvironmentDialog : public QDialog {
   QCheckBox* mail_del_;
   QCheckBox* mail_read_;
   int accepted_interval_ = 0;
+  ConnectionProfileValues profile_;
 };
 
 }  // namespace mirl

@@ -5,6 +5,15 @@
 
 namespace mirl {
 
+// How the mail host is reached beyond its name (the "接続の詳細" dialog).
+struct ConnectionProfileValues {
+  int pop3_port = 110;
+  std::string smtp_server;  // empty: the same as the server
+  int smtp_port = 587;
+  int security = 0;  // Settings::HostSecurity
+  std::string ca_file;
+};
+
 struct EnvironmentValues {
   std::string server;
   std::string user_name;
@@ -18,6 +27,7 @@ struct EnvironmentValues {
   bool post_top = false;
   bool mail_del = true;
   bool mail_read = false;
+  ConnectionProfileValues profile;
 };
 
 }  // namespace mirl

@@ -16,6 +16,7 @@ inline constexpr std::size_t kMaxHomeDirBytes = 260;
 inline constexpr std::size_t kMaxDataBaseBytes = 260;
 inline constexpr std::size_t kMaxMailAdrBytes = 64;
 inline constexpr std::size_t kMaxRealUserNameBytes = 64;
+inline constexpr std::size_t kMaxCaFileBytes = 260;
 // Minutes between new-mail checks.
 inline constexpr int kMinMailCheckMinutes = 3;
 inline constexpr int kMaxMailCheckMinutes = 60;
@@ -49,5 +50,14 @@ inline constexpr char kStrHostChangeDeferred[] =
 inline constexpr char kStrDataBaseChangeDeferred[] =
     "変更したﾃﾞｰﾀﾍﾞｰｽの設定は\n"
     "次回起動時より有効になります。";
+
+// The connection details dialog (the program's own).
+inline constexpr char kConnectionProfileTitle[] = "接続の詳細";
+inline constexpr char kConnectionProfileButton[] = "接続の詳細...";
+inline constexpr char kConnectionProfileNote[] =
+    "暗号化なしを選ぶと、ﾊﾟｽﾜｰﾄﾞとﾒｰﾙが平文でﾈｯﾄﾜｰｸを流れます。\n"
+    "変更は次回の接続から有効になります。";
+inline constexpr char kStrSmtpServerTooLong[] = "SMTPｻｰﾊﾞｰ名は %1 文字以内で入力してください。";
+inline constexpr char kStrCaFileTooLong[] = "CA証明書ﾌｧｲﾙ名は %1 文字以内で入力してください。";
 
 }  // namespace mirl
