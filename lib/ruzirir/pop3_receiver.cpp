@@ -12,6 +12,8 @@
 namespace ruzirir {
 namespace {
 
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
 // The host refused a command it does not know (as opposed to a broken connection).
 bool IsErrReply(CURLcode code, const std::string& reply) {
   return code == CURLE_WEIRD_SERVER_REPLY && reply.rfind("-ERR", 0) == 0;
@@ -47,6 +49,17 @@ size_t Pop3Receiver::CollectText(char* data, size_t size, size_t count, void* ta
 
 size_t Pop3Receiver::WriteToFile(char* data, size_t size, size_t count, void* writer) {
   return static_cast<MessageFileWriter*>(writer)->Write({data, size * count}) ? size * count : 0;
+}
+
+int Pop3Receiver::OnTransferProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* receiver = static_cast<Pop3Receiver*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - receiver->last_progress_ < kProgressInterval) return 0;
+  receiver->last_progress_ = now;
+  return receiver->listener_.Progress(HostListener::Phase::kReceiving, receiver->mails_done_,
+                                      receiver->mails_total_)
+             ? 0
+             : 1;
 }
 
 void Pop3Receiver::ReportFailure(CURLcode code) {
@@ -104,8 +117,7 @@ bool Pop3Receiver::ListMailbox() {
 int Pop3Receiver::CountWaiting() {
   if (!ListMailbox()) return -1;
   if (!has_uidl_) return static_cast<int>(mails_.size());
-  ReadState state(session_.profile.state_dir, session_.login, session_.address.pop.host,
-                  session_.address.pop.port);
+  ReadState state(session_.profile.state_dir, session_.login, session_.address.pop.host);
   if (!state.Load()) {
     listener_.ReportError(ReadStateWriteMessage(state.path()));
     return -1;
@@ -124,12 +136,18 @@ bool Pop3Receiver::Retrieve(long number, MessageFileWriter& writer,
   curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Pop3Receiver::WriteToFile);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &writer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Pop3Receiver::OnTransferProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
   CURLcode code = curl_.Perform();
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
   // libcurl ends a mail at its "." line, but also, without an error, when the host
   // closes the connection halfway; only a connection still open proves the former.
   if (code == CURLE_OK && !curl_.ConnectionAlive()) code = CURLE_PARTIAL_FILE;
   if (code == CURLE_OK && writer.EndMessage()) return true;
-  if (code == CURLE_OK || code == CURLE_WRITE_ERROR) {
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    listener_.ReportError(ReceiveCancelledMessage());
+  } else if (code == CURLE_OK || code == CURLE_WRITE_ERROR) {
     listener_.ReportError(MailFileWriteMessage(native_path));
   } else {
     listener_.ReportError(
@@ -158,8 +176,7 @@ int Pop3Receiver::Transfer(const std::string& native_path, bool delete_after, in
     listener_.ReportError(NoUidlMessage());
     return Fail(native_path);
   }
-  ReadState state(session_.profile.state_dir, session_.login, session_.address.pop.host,
-                  session_.address.pop.port);
+  ReadState state(session_.profile.state_dir, session_.login, session_.address.pop.host);
   if (has_uidl_ && !state.Load()) {
     listener_.ReportError(ReadStateWriteMessage(state.path()));
     return Fail(native_path);
@@ -185,7 +202,10 @@ int Pop3Receiver::Transfer(const std::string& native_path, bool delete_after, in
     return Fail(native_path);
   }
   const long total = static_cast<long>(fetch.size());
+  mails_total_ = total;
   for (long done = 0; done < total; ++done) {
+    mails_done_ = done;
+    last_progress_ = std::chrono::steady_clock::now();
     if (!listener_.Progress(HostListener::Phase::kReceiving, done, total)) {
       listener_.ReportError(ReceiveCancelledMessage());
       writer.Abandon();

@@ -3,6 +3,7 @@
 // them as received and delete them on the host.
 #pragma once
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class Pop3Receiver {
 
   static size_t CollectText(char* data, size_t size, size_t count, void* target);
   static size_t WriteToFile(char* data, size_t size, size_t count, void* writer);
+  static int OnTransferProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
   const Session& session_;
   std::string password_;
@@ -51,6 +53,10 @@ class Pop3Receiver {
   CurlHandle curl_;
   std::string base_url_;
   std::vector<Mail> mails_;
+  // Progress while one (large) mail comes in, at most every kProgressInterval.
+  long mails_done_ = 0;
+  long mails_total_ = 0;
+  std::chrono::steady_clock::time_point last_progress_;
   bool has_uidl_ = true;
   bool logged_in_ = false;
 };

@@ -42,14 +42,14 @@ bool SyncDirectory(const std::string& path) {
 }  // namespace
 
 ReadState::ReadState(const std::string& state_dir, const std::string& login,
-                     const std::string& host, int port) {
+                     const std::string& host) {
   std::string dir = state_dir;
   if (dir.empty()) {
     const char* home = std::getenv("HOME");
     dir = home != nullptr && *home != '\0' ? home : ".";
   }
   if (dir.back() != '/') dir += '/';
-  path_ = dir + ".mirl3-received-" + SafeName(login + "@" + host + "-" + std::to_string(port));
+  path_ = dir + ".mirl3-received-" + SafeName(login + "@" + host);
 }
 
 bool ReadState::Load() {

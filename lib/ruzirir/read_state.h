@@ -9,9 +9,9 @@ namespace ruzirir {
 
 class ReadState {
  public:
-  // The state file of login at host:port under state_dir (native path; empty: $HOME).
-  ReadState(const std::string& state_dir, const std::string& login, const std::string& host,
-            int port);
+  // The state file of login at host under state_dir (native path; empty: $HOME). The port
+  // is not part of it: switching to TLS on another port reaches the same mailbox.
+  ReadState(const std::string& state_dir, const std::string& login, const std::string& host);
 
   // A missing file is an empty state; false only when the file exists and cannot be read.
   bool Load();

@@ -227,7 +227,12 @@ std::string FilenameParameter(const std::string& cp932_name) {
 }
 
 std::string AttachmentHeaders(const std::string& cp932_name) {
-  std::string name = ruvivaz::EncodeHeaderWords(ruvivaz::SjisToJis(cp932_name));
+  // Encoded words hold no quote or backslash; a plain ASCII name may.
+  std::string name;
+  for (const char c : ruvivaz::EncodeHeaderWords(ruvivaz::SjisToJis(cp932_name))) {
+    if (c == '"' || c == '\\') name += '\\';
+    name += c;
+  }
   std::string out = "Content-Type: application/octet-stream; name=\"" + name + "\"\r\n";
   out += "Content-Transfer-Encoding: base64\r\n";
   out += "Content-Disposition: attachment;\r\n " + FilenameParameter(cp932_name) + "\r\n";

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // Prints what Python sees, one "key<TAB>hex of UTF-8 or bytes" line per item.
 constexpr const char* kReader = R"PY(
-import sys, email
+import sys, email, email.utils
 from email import policy
 m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)
 def out(key, value):
@@ -38,6 +38,7 @@ for part in m.walk():
         out('text', data.decode(part.get_content_charset()).replace('\r\n', '\n'))
     else:
         out('file ' + name, data)
+        out('name', str(email.utils.collapse_rfc2231_value(part.get_param('name'))))
 )PY";
 
 std::string Hex(const std::string& hex) {
@@ -176,6 +177,12 @@ TEST_F(WireMessageTest, BinaryMailCarriesTheFileNamedByTheSubject) {
   const auto seen = ReadWithPython(Build(request), dir_);
   EXPECT_EQ(All(seen, "file 図面.dat"), std::vector<std::string>{attachment_});
   EXPECT_TRUE(All(seen, "text").empty());
+
+  // Quotes and backslashes in a plain name stay inside the quoted parameter.
+  request.subject = "say \"hi\" \\ now.dat";
+  const auto quoted = ReadWithPython(Build(request), dir_);
+  EXPECT_EQ(All(quoted, "file say \"hi\" \\ now.dat"), std::vector<std::string>{attachment_});
+  EXPECT_EQ(All(quoted, "name"), std::vector<std::string>{"say \"hi\" \\ now.dat"});
 }
 
 // A long line of Japanese text (no blank to fold at) still reads back whole; the 998-byte
