@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/settings/registry_key.h"
 #include "core/settings/settings.h"
 #include "gui/app/app_resources.h"
 #include "gui/app/font_substitution.h"
@@ -17,6 +18,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/prompt.h"
 #include "gui/app/send_editor_window.h"
+#include "gui/app/shown_folder.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/version_dialog.h"
 #include "gui/settings/settings_resources.h"
@@ -95,7 +97,7 @@ bool Application::Start(const StartOptions& options) {
     settings_ = std::make_unique<Settings>();
     settings_->Load();
 
-    // The folder object of the shown folder joins here with the folder set.
+    shown_folder_ = std::make_unique<ShownFolder>(settings_->HomeDir(), header_filter_);
     const ListFont& list_font =
         settings_->ReaderDispFont() != 0 ? large_list_font_ : small_list_font_;
     main_frame_ = new MainFrame(*this, list_font);
@@ -105,7 +107,10 @@ bool Application::Start(const StartOptions& options) {
     main_frame_->ApplyPaneSizes(*settings_);
     main_frame_->RefreshCommandStates();
 
-    // Key tables, the header filter and the templates load here as their stores join.
+    // Key tables and the templates load here as their stores join.
+    RegistryKey key;
+    if (key.Open(kRegistryRootPath)) header_filter_.Load(key);
+    header_filter_loaded_ = true;
 
     CreateSharedBodyFile();
   } catch (const std::bad_alloc&) {
@@ -141,9 +146,12 @@ void Application::Cleanup(bool partial) {
   if (cleaned_up_) return;
   cleaned_up_ = true;
 
-  // The user tables (key tables, header filter, templates) are written back here once
-  // their stores join, and only when start-up loaded them: a process that ends early
-  // must not overwrite what the user stored.
+  // The user tables (key tables, header filter, templates) are written back only when
+  // start-up loaded them: a process that ends early must not overwrite what the user stored.
+  if (header_filter_loaded_) {
+    RegistryKey key;
+    if (key.Open(kRegistryRootPath)) header_filter_.Save(key);
+  }
 
   if (post_window_) post_window_->close();
   if (send_editor_ != nullptr) {
@@ -152,6 +160,7 @@ void Application::Cleanup(bool partial) {
   }
 
   delete main_frame_.data();
+  shown_folder_.reset();
   RemoveSharedBodyFile();
   directory_data_loaded_ = false;
   settings_.reset();
@@ -186,6 +195,12 @@ MessageAnswer Application::ShowMessage(const QString& text, MessageType type) {
     }
   }
   return prompt_.Message(active, caption, text, type.buttons, icon);
+}
+
+ShownFolder& Application::ResetShownFolder() {
+  shown_folder_.reset();
+  shown_folder_ = std::make_unique<ShownFolder>(settings_->HomeDir(), header_filter_);
+  return *shown_folder_;
 }
 
 bool Application::IsBusy() const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/settings/header_filter.h"
 #include "gui/app/list_font.h"
 #include "gui/app/message_type.h"
 
@@ -19,6 +20,7 @@ class MainFrame;
 class Prompt;
 class SendEditorWindow;
 class Settings;
+class ShownFolder;
 class SingleInstance;
 
 struct StartOptions {
@@ -61,6 +63,14 @@ class Application : public QObject {
   Settings& settings() const { return *settings_; }
   bool has_settings() const { return settings_ != nullptr; }
   MainFrame* main_frame() const;
+
+  // The folder object of the main window, for the home directory in use; null before
+  // start-up. ResetShownFolder closes it and makes a new one (the home directory changed).
+  ShownFolder* shown_folder() const { return shown_folder_.get(); }
+  ShownFolder& ResetShownFolder();
+
+  // Which header fields the body pane shows; loaded at start-up, saved at shutdown.
+  HeaderFilter& header_filter() { return header_filter_; }
 
   const ListFont& small_list_font() const { return small_list_font_; }
   const ListFont& large_list_font() const { return large_list_font_; }
@@ -110,6 +120,9 @@ class Application : public QObject {
   ListFont small_list_font_;
   ListFont large_list_font_;
   std::unique_ptr<Settings> settings_;
+  HeaderFilter header_filter_;
+  bool header_filter_loaded_ = false;
+  std::unique_ptr<ShownFolder> shown_folder_;
   std::string shared_body_path_;
   int host_session_ = -1;
   QPointer<QWidget> post_window_;

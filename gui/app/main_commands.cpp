@@ -5,8 +5,13 @@
 
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
+#include "gui/app/display_commands.h"
 #include "gui/app/main_frame.h"
+#include "gui/message/body_commands.h"
+#include "gui/message/reading_commands.h"
 #include "gui/settings/environment_command.h"
+#include "gui/store/folder_commands.h"
+#include "gui/transport/transport_commands.h"
 
 namespace mirl {
 
@@ -27,6 +32,14 @@ void RegisterMainCommands(Application& app, MainFrame& frame) {
                     [&app] { app.ShowVersion(); });
 
   RegisterEnvironmentCommands(app, frame);
+  RegisterTransportCommands(app, frame);
+  RegisterReadingCommands(app, frame);
+  RegisterBodyCommands(app, frame);
+  RegisterDisplayCommands(app, frame);
+  RegisterFolderCommands(app, frame);
+
+  // Last: the menus and toolbars show what the subsystems registered above.
+  frame.BuildBars();
 }
 
 }  // namespace mirl

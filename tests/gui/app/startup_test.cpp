@@ -75,11 +75,13 @@ TEST_F(StartupTest, WindowTakesItsPlaceAndPaneSizesFromTheSettings) {
     EXPECT_EQ(frame().size(), QSize(500, 400));
     EXPECT_EQ(frame().FolderPaneWidth(), 120);
     EXPECT_EQ(frame().MailListPaneHeight(), 150);
-    // Split style 0 gives the folder list the full height, style 1 only the top row.
+    // Split style 0 gives the folder list the full height, style 1 only the top row,
+    // where it keeps 3 pixels more from the bottom than the mail list.
     if (frame_type == 0) {
       EXPECT_GT(frame().folder_list()->height(), frame().mail_list()->height());
     } else {
-      EXPECT_EQ(frame().folder_list()->height(), frame().mail_list()->height());
+      EXPECT_EQ(frame().folder_list()->height() + 3, frame().mail_list()->height());
+      EXPECT_EQ(frame().mail_list()->height(), 150 - 7);
     }
     app->Exit();
     app.reset();
