@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "lib/platform/file_name.h"
@@ -57,6 +58,11 @@ int SessionOpen(const std::string& login, const std::string& password, const std
   session->password = password;
   session->host_text = host;
   session->profile = profile;
+  if (session->profile.ca_file.empty()) {
+    if (const char* ca_file = std::getenv("MIRL3_CA_FILE"); ca_file != nullptr) {
+      session->profile.ca_file = ca_file;
+    }
+  }
   return SessionTable::Instance().Open(std::move(session));
 }
 

@@ -31,6 +31,8 @@ std::string TaskText(HostTask task) {
 std::string ConnectionFailureMessage(HostTask task, const std::string& host, CURLcode code,
                                      const std::string& curl_text, const std::string& reply) {
   std::string why;
+  // Before and during the TLS handshake the host's last words are only its greeting.
+  bool with_reply = false;
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
       why = Text("ﾎｽﾄ ") + host + Text(" が見つかりません。ｻｰﾊﾞｰ名を確認してください。");
@@ -60,18 +62,21 @@ std::string ConnectionFailureMessage(HostTask task, const std::string& host, CUR
     case CURLE_LOGIN_DENIED:
     case CURLE_AUTH_ERROR:
       why = Text("ﾎｽﾄにﾛｸﾞｲﾝできませんでした。ﾛｸﾞｲﾝ名とﾊﾟｽﾜｰﾄﾞを確認してください。");
+      with_reply = true;
       break;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
       why = Text("ﾎｽﾄとの接続が途中で切れました。");
+      with_reply = true;
       break;
     default:
       why = Text("ﾎｽﾄとの通信でｴﾗｰが発生しました(") + curl_text + ")";
+      with_reply = true;
       break;
   }
-  return WithReply(TaskText(task) + "\n" + why, reply);
+  return WithReply(TaskText(task) + "\n" + why, with_reply ? reply : std::string());
 }
 
 std::string NoUidlMessage() {

@@ -26,7 +26,9 @@ struct ConnectionProfile {
   std::string smtp_host;  // empty: the same host as POP3
   int smtp_port = 0;
   Security security = Security::kStartTls;
-  std::string ca_file;    // empty: the system's certificate store
+  // Empty: the file named by $MIRL3_CA_FILE when set (a site's own CA, the test host's),
+  // else the system's certificate store.
+  std::string ca_file;
   // Remembers which mail has been received (per account); empty: $HOME.
   std::string state_dir;
   // libcurl login options for POP3, e.g. "AUTH=+APOP" or "AUTH=PLAIN"; empty: any.
@@ -86,7 +88,8 @@ int RuziRirStartup(int major_version, int minor_version);
 void RuziRirCleanup();
 
 // A session with the host named by `host` ("name", "name:port", or a pop3://, pop3s://,
-// smtp:// or smtps:// URL). An empty password uses the password of the last successful
+// smtp:// or smtps:// URL; or one POP3 and one SMTP host separated by a blank or a comma,
+// "pop3://in.example.jp:2110 smtp://out.example.jp:2587"). An empty password uses the password of the last successful
 // login with the same login name and host (kept in memory only). -1 when the host text
 // is unusable. Nothing is sent until the first transfer.
 int SessionOpen(const std::string& login, const std::string& password, const std::string& host,

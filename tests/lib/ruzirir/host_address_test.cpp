@@ -30,6 +30,11 @@ TEST(HostAddressTest, HostTextsAndProfiles) {
       {"  mail.example.jp  ", Security::kTlsImplicit, "mail.example.jp", 995, "mail.example.jp", 465,
        Security::kTlsImplicit},
       {"[::1]:2110", Security::kStartTls, "::1", 2110, "::1", 587, Security::kStartTls},
+      // Both endpoints in one text, as a single Server setting can carry them.
+      {"pop3://127.0.0.1:2110 smtp://127.0.0.1:2587", Security::kStartTls, "127.0.0.1", 2110, "127.0.0.1",
+       2587, Security::kStartTls},
+      {"mail.example.jp, smtp://out.example.jp", Security::kStartTls, "mail.example.jp", 110, "out.example.jp",
+       587, Security::kStartTls},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -44,6 +49,15 @@ TEST(HostAddressTest, HostTextsAndProfiles) {
     EXPECT_EQ(address.pop.security, c.security);
   }
 
+  {
+    ruzirir::HostAddress mixed;
+    ASSERT_TRUE(ruzirir::ParseHostAddress("pop3s://in.example.jp smtp://out.example.jp", {}, &mixed));
+    EXPECT_EQ(mixed.pop.security, Security::kTlsImplicit);
+    EXPECT_EQ(mixed.pop.port, 995);
+    EXPECT_EQ(mixed.smtp.security, Security::kStartTls);
+    EXPECT_EQ(mixed.smtp.port, 587);
+  }
+
   // The profile names what one host text cannot: another SMTP host and its port.
   ruzirir::ConnectionProfile profile;
   profile.smtp_host = "smtp.example.jp";
@@ -54,7 +68,8 @@ TEST(HostAddressTest, HostTextsAndProfiles) {
   EXPECT_EQ(address.smtp.port, 2587);
 
   for (const char* bad : {"", "   ", "http://mail.example.jp", "mail.example.jp:0", "mail.example.jp:99999",
-                          "mail.example.jp:x", "user@mail.example.jp", "mail example", "[::1"}) {
+                          "mail.example.jp:x", "user@mail.example.jp", "[::1",
+                          "smtp://a.jp smtp://b.jp", "a.jp b.jp"}) {
     EXPECT_FALSE(ruzirir::ParseHostAddress(bad, {}, &address)) << bad;
   }
 }
