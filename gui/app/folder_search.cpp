@@ -40,6 +40,11 @@ struct SearchBasis {
 class FolderSearch {
  public:
   FolderSearch(Application& app, MainFrame& frame) : app_(app), frame_(frame) {}
+  // The window's tables that own this go before the window's children: the dialog goes
+  // first, while its connections may still reach this object.
+  ~FolderSearch() { delete dialog_.data(); }
+  FolderSearch(const FolderSearch&) = delete;
+  FolderSearch& operator=(const FolderSearch&) = delete;
 
   void Open() {
     if (dialog_) {

@@ -32,29 +32,33 @@ const std::vector<int> kLargeSecond = {110, 107,        kSeparator, 119, kSepara
                                        133, kFolderBox, kSeparator, 102, kSeparator,
                                        124, 126,        112};
 
-// Buttons of commands that are not registered are left out, and with them a separator
-// that would only follow another one.
+// Buttons of commands that are not registered are left out; so is a separator whose group
+// of buttons went with them, and one that nothing follows.
 void Fill(QToolBar* bar, const std::vector<int>& items, CommandTable<MainState>& commands,
           QWidgetAction* folder_box, const std::map<int, QPixmap>& images) {
-  bool last_was_separator = true;
-  bool skipped = false;
+  int pending_separators = 0;
+  bool group_had_buttons = false;
+  bool group_shown = false;
+  bool anything_shown = false;
+  const auto add = [&](QAction* action) {
+    for (; pending_separators > 0; --pending_separators) bar->addSeparator();
+    bar->addAction(action);
+    group_shown = anything_shown = true;
+  };
   for (const int item : items) {
     if (item == kSeparator) {
-      if (last_was_separator && skipped) continue;
-      bar->addSeparator();
-      last_was_separator = true;
-      skipped = false;
-    } else if (item == kFolderBox) {
-      bar->addAction(folder_box);
-      last_was_separator = false;
+      if (anything_shown && !(group_had_buttons && !group_shown)) ++pending_separators;
+      group_had_buttons = group_shown = false;
+      continue;
+    }
+    group_had_buttons = true;
+    if (item == kFolderBox) {
+      add(folder_box);
     } else if (QAction* action = commands.Action(item);
                action != nullptr && commands.HasHandler(item)) {
       action->setIcon(QIcon(images.at(item)));
-      bar->addAction(action);
+      add(action);
       bar->widgetForAction(action)->setObjectName(QStringLiteral("button_%1").arg(item));
-      last_was_separator = false;
-    } else {
-      skipped = true;
     }
   }
 }
