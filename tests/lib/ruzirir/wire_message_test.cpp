@@ -204,6 +204,12 @@ TEST_F(WireMessageTest, LongLinesAreEncodedNotCut) {
     std::istringstream lines(wire);
     for (std::string each; std::getline(lines, each);) ASSERT_LE(each.size(), 999u);
   }
+  // A long Japanese subject becomes several encoded words on folded lines.
+  std::string subject;
+  for (int i = 0; i < 60; ++i) subject += "件名の長い行";
+  request.subject = Sjis(subject);
+  const auto seen = ReadWithPython(Build(request), dir_);
+  EXPECT_EQ(All(seen, "subject"), std::vector<std::string>{subject});
 }
 
 TEST_F(WireMessageTest, LineBreaksInHeaderFieldsAreRefused) {
