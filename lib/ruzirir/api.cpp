@@ -12,17 +12,12 @@
 #include "lib/ruzirir/host_messages.h"
 #include "lib/ruzirir/pop3_receiver.h"
 #include "lib/ruzirir/ruzirir.h"
+#include "lib/ruzirir/session_lease.h"
 #include "lib/ruzirir/session_table.h"
 #include "lib/ruzirir/smtp_sender.h"
 
 namespace ruzirir {
 namespace {
-
-Session* FindSession(int handle, HostListener& listener) {
-  Session* session = SessionTable::Instance().Find(handle);
-  if (session == nullptr) listener.ReportError(UnknownSessionMessage());
-  return session;
-}
 
 std::string DomainOf(const std::string& address) {
   const size_t at = address.rfind('@');
@@ -68,7 +63,8 @@ int SessionOpen(const std::string& login, const std::string& password, const std
 
 int MailboxTransfer(int handle, HostListener& listener, const std::string& path,
                     bool delete_after, int read_mode, int* waiting_after) {
-  Session* session = FindSession(handle, listener);
+  const SessionLease lease(handle, listener);
+  Session* session = lease.get();
   if (session == nullptr) return -1;
   const std::string password = SessionTable::Instance().PasswordFor(*session);
   Pop3Receiver receiver(*session, password, listener);
@@ -81,7 +77,8 @@ int MailboxTransfer(int handle, HostListener& listener, const std::string& path,
 }
 
 int SendBegin(int handle, HostListener& listener) {
-  Session* session = FindSession(handle, listener);
+  const SessionLease lease(handle, listener);
+  Session* session = lease.get();
   if (session == nullptr) return -1;
   const std::string password = SessionTable::Instance().PasswordFor(*session);
   session->sender = std::make_unique<SmtpSender>(*session, password);
@@ -95,7 +92,8 @@ int SendBegin(int handle, HostListener& listener) {
 
 int SendMail(int handle, HostListener& listener, const SendRequest& request,
              const std::string& mailer) {
-  Session* session = FindSession(handle, listener);
+  const SessionLease lease(handle, listener);
+  Session* session = lease.get();
   if (session == nullptr) return -1;
   if (session->sender == nullptr) {
     listener.ReportError(SendNotBegunMessage());
@@ -124,7 +122,13 @@ int SendMail(int handle, HostListener& listener, const SendRequest& request,
 }
 
 void SendEnd(int handle) {
-  if (Session* session = SessionTable::Instance().Find(handle)) session->sender.reset();
+  Session* session = SessionTable::Instance().Find(handle);
+  if (session == nullptr) return;
+  if (session->busy) {
+    session->send_end_pending = true;
+  } else {
+    session->sender.reset();
+  }
 }
 
 void SessionClose(int handle) { SessionTable::Instance().Close(handle); }

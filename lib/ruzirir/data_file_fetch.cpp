@@ -11,6 +11,7 @@
 #include "lib/ruzirir/curl_handle.h"
 #include "lib/ruzirir/host_messages.h"
 #include "lib/ruzirir/ruzirir.h"
+#include "lib/ruzirir/session_lease.h"
 #include "lib/ruzirir/session_table.h"
 
 namespace ruzirir {
@@ -78,11 +79,9 @@ std::string FtpPath(const std::string& cp932_path) {
 
 int DataFileFetch(int handle, HostListener& listener, const std::string& name,
                   const std::string& local_path) {
-  Session* session = SessionTable::Instance().Find(handle);
-  if (session == nullptr) {
-    listener.ReportError(UnknownSessionMessage());
-    return -1;
-  }
+  const SessionLease lease(handle, listener);
+  Session* session = lease.get();
+  if (session == nullptr) return -1;
   CurlHandle curl;
   if (!curl.valid()) return -1;
   std::string url;

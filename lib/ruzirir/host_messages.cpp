@@ -123,6 +123,10 @@ std::string FetchWriteMessage(const std::string& path) {
 
 std::string UnknownSessionMessage() { return Text("ﾎｽﾄとの接続がありません。"); }
 
+std::string SessionBusyMessage() {
+  return Text("ﾎｽﾄとの通信中です。しばらく待ってから再度実行して下さい。");
+}
+
 std::string SendNotBegunMessage() { return Text("送信の準備ができていません。"); }
 
 }  // namespace ruzirir

@@ -26,6 +26,7 @@ std::string RecipientRefusedMessage(const std::string& reply);
 std::string SendCancelledMessage();
 std::string FetchWriteMessage(const std::string& path);
 std::string UnknownSessionMessage();
+std::string SessionBusyMessage();
 std::string SendNotBegunMessage();
 
 }  // namespace ruzirir

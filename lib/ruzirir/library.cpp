@@ -13,8 +13,9 @@ int RuziRirStartup(int major_version, int minor_version) {
 }
 
 void RuziRirCleanup() {
-  SessionTable::Instance().CloseAll();
-  curl_global_cleanup();
+  // A call still running (cleanup reached from inside its progress handler) keeps
+  // libcurl: the process is ending anyway.
+  if (SessionTable::Instance().CloseAll()) curl_global_cleanup();
 }
 
 }  // namespace ruzirir

@@ -24,6 +24,12 @@ struct Session {
   HostAddress address;
   ConnectionProfile profile;
   std::unique_ptr<SmtpSender> sender;  // between SendBegin and SendEnd
+
+  // A call is running on the session. The caller's progress handler may run other code
+  // meanwhile; closing the session or ending the send sequence then waits for the call.
+  bool busy = false;
+  bool close_pending = false;
+  bool send_end_pending = false;
 };
 
 }  // namespace ruzirir

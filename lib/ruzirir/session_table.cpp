@@ -21,9 +21,29 @@ Session* SessionTable::Find(int handle) {
   return it == sessions_.end() ? nullptr : it->second.get();
 }
 
-void SessionTable::Close(int handle) { sessions_.erase(handle); }
+void SessionTable::Close(int handle) {
+  const auto it = sessions_.find(handle);
+  if (it == sessions_.end()) return;
+  if (it->second->busy) {
+    it->second->close_pending = true;
+  } else {
+    sessions_.erase(it);
+  }
+}
 
-void SessionTable::CloseAll() { sessions_.clear(); }
+bool SessionTable::CloseAll() {
+  bool all = true;
+  for (auto it = sessions_.begin(); it != sessions_.end();) {
+    if (it->second->busy) {
+      it->second->close_pending = true;
+      all = false;
+      ++it;
+    } else {
+      it = sessions_.erase(it);
+    }
+  }
+  return all;
+}
 
 std::string SessionTable::PasswordFor(const Session& session) const {
   if (!session.password.empty()) return session.password;

@@ -16,8 +16,10 @@ class SessionTable {
 
   int Open(std::unique_ptr<Session> session);
   Session* Find(int handle);
+  // Closes the session, or marks it to be closed when the call running on it returns.
   void Close(int handle);
-  void CloseAll();
+  // False when a session was still busy and stays until its call returns.
+  bool CloseAll();
 
   // The password to log in with: the session's own, else the one remembered for its
   // login and host.

@@ -255,4 +255,43 @@ TEST_F(Pop3ReceiverTest, EmptyPasswordUsesTheLastSuccessfulLogin) {
   EXPECT_EQ(server.mismatch(), "");
 }
 
+// The caller's progress handler runs other code while a transfer is under way; calling
+// into the same session then is refused, and closing it waits until the transfer is done.
+TEST_F(Pop3ReceiverTest, SessionCannotBePulledAwayDuringATransfer) {
+  class Meddler : public RecordingListener {
+   public:
+    bool Progress(Phase phase, long done, long total) override {
+      if (phase == Phase::kReceiving && done == 0 && !meddled) {
+        meddled = true;
+        RecordingListener inner;
+        nested_result = ruzirir::MailboxTransfer(handle, inner, "", false, 0, nullptr);
+        nested_errors = inner.AllErrors();
+        ruzirir::SessionClose(handle);
+      }
+      return RecordingListener::Progress(phase, done, total);
+    }
+    int handle = -1;
+    bool meddled = false;
+    int nested_result = 0;
+    std::string nested_errors;
+  };
+  ScriptedServer server(Concat(Login(), {
+      ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n.\r\n"),
+      ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
+      ScriptedServer::Exchange("QUIT", "+OK\r\n"),
+  }));
+  Meddler listener;
+  listener.handle = Open(server);
+  EXPECT_EQ(ruzirir::MailboxTransfer(listener.handle, listener, mail_file_, false, 0, nullptr), 1)
+      << listener.AllErrors();
+  EXPECT_EQ(listener.nested_result, -1);
+  EXPECT_NE(listener.nested_errors.find("通信中"), std::string::npos) << listener.nested_errors;
+  server.Finish();
+  EXPECT_EQ(server.mismatch(), "");
+  // The close asked for during the transfer has happened since.
+  RecordingListener after;
+  EXPECT_EQ(ruzirir::MailboxTransfer(listener.handle, after, "", false, 0, nullptr), -1);
+  EXPECT_FALSE(after.errors.empty());
+}
+
 }  // namespace
