@@ -161,16 +161,18 @@ TEST_F(ReadStepTest, ABodyShorterThanFourLinesStepsOneLine) {
 }
 
 TEST_F(ReadingTest, NextAndPreviousFollowTheirRules) {
-  home().AddMails(kKeep, {NumberedMail(1), NumberedMail(2)});
+  // A colon in the folder name does not cut the title when the next mail is shown.
+  const QString folder = QStringLiteral("to:do");
+  home().AddMails(folder, {NumberedMail(1), NumberedMail(2)});
   Start();
-  OpenFolder(kKeep, 0);
+  OpenFolder(folder, 0);
   EXPECT_FALSE(Run(kCmdPreviousMail));
   ASSERT_TRUE(Run(kCmdNextMail));
   EXPECT_EQ(frame().CaretRow(), 1);
   EXPECT_FALSE(Run(kCmdNextMail));
   ASSERT_TRUE(Run(kCmdPreviousMail));
   EXPECT_EQ(frame().CaretRow(), 0);
-  EXPECT_EQ(frame().windowTitle(), QString::fromUtf8("Mirl3 - 保管ﾄﾚｲ[2]通 : 件名01"));
+  EXPECT_EQ(frame().windowTitle(), QString::fromUtf8("Mirl3 - to:do[2]通 : 件名01"));
 }
 
 TEST_F(ReadingTest, TheHeaderFilterAppliesAtOnce) {
