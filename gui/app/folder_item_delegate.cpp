@@ -26,7 +26,10 @@ void FolderItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->save();
   painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
   const QRect& r = option.rect;
-  painter->drawPixmap(r.left() + 1, r.top() + 1, FolderIcon(large, selected));
+  // The four icons are drawn once.
+  static const QPixmap icons[2][2] = {{FolderIcon(false, false), FolderIcon(false, true)},
+                                      {FolderIcon(true, false), FolderIcon(true, true)}};
+  painter->drawPixmap(r.left() + 1, r.top() + 1, icons[large ? 1 : 0][selected ? 1 : 0]);
   painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
   painter->setFont(option.font);
   const int text_x = r.left() + (large ? kLargeTextX : kSmallTextX);

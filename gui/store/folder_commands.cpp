@@ -18,24 +18,17 @@
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
 #include "gui/app/main_frame.h"
-#include "gui/app/main_menu.h"
 #include "gui/app/prompt.h"
 #include "gui/app/shown_folder.h"
 #include "gui/app/wait_cursor.h"
 #include "gui/message/mail_list_model.h"
 #include "gui/store/folder_name_dialog.h"
+#include "gui/store/store_resources.h"
 #include "lib/platform/file_name.h"
 
 namespace mirl {
 namespace {
 
-constexpr int kCmdNewFolder = 32775;
-constexpr int kCmdRenameFolder = 32776;
-constexpr int kCmdDeleteFolder = 109;
-constexpr int kCmdClearFolder = 32779;
-constexpr int kCmdClearTrash = 108;
-constexpr int kCmdDeleteMails = 118;
-constexpr int kCmdMoveToFolder = 133;
 constexpr int kFolderNameRole = Qt::UserRole;
 
 QString Text(std::string_view cp932) { return FromCp932(cp932); }

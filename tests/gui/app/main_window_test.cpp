@@ -21,6 +21,7 @@
 #include "gui/app/main_menu.h"
 #include "gui/app/main_toolbars.h"
 #include "gui/app/toolbar_tip.h"
+#include "gui/store/store_resources.h"
 #include "support/mail_home.h"
 
 namespace mirl::testing {
@@ -133,7 +134,7 @@ TEST_F(MainWindowTest, ToolbarTipsShowThePartAfterTheLineBreak) {
   frame().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
   QToolBar& bar = *frame().toolbars().main_bar();
-  QWidget* button = bar.widgetForAction(frame().commands().Action(118));
+  QWidget* button = bar.widgetForAction(frame().commands().Action(kCmdDeleteMails));
   ASSERT_NE(button, nullptr);
   QTest::mouseMove(button, button->rect().center());
   ASSERT_TRUE(

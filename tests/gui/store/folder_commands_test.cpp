@@ -11,6 +11,7 @@
 #include "gui/app/app_resources.h"
 #include "gui/app/body_edit.h"
 #include "gui/app/main_menu.h"
+#include "gui/store/store_resources.h"
 #include "support/mail_home.h"
 
 namespace mirl::testing {
@@ -20,14 +21,6 @@ const QString kInbox = QString::fromUtf8("受信ﾄﾚｲ");
 const QString kTrash = QString::fromUtf8("ごみ箱");
 const QString kKeep = QString::fromUtf8("保管ﾄﾚｲ");
 const QString kOutbox = QString::fromUtf8("送信ﾄﾚｲ");
-
-constexpr int kCmdNewFolder = 32775;
-constexpr int kCmdRenameFolder = 32776;
-constexpr int kCmdDeleteFolder = 109;
-constexpr int kCmdClearFolder = 32779;
-constexpr int kCmdClearTrash = 108;
-constexpr int kCmdDeleteMails = 118;
-constexpr int kCmdMoveToFolder = 133;
 
 using FolderCommandsTest = MailWindowTest;
 
@@ -148,7 +141,7 @@ TEST_F(FolderCommandsTest, SendToListsTheFirst48UserFoldersAndMovesThere) {
   // f02 is folder list row 6: id 32807. The box gets its text back afterwards.
   frame().folder_box()->setEditText(QStringLiteral("f10"));
   frame().SelectMailRow(1);
-  ASSERT_TRUE(Run(32807));
+  ASSERT_TRUE(Run(kCmdSendToUserFirst + 2));
   EXPECT_EQ(home().Subjects(QStringLiteral("f02")), QStringList{QString::fromUtf8("件名02")});
   EXPECT_EQ(frame().folder_box()->currentText(), QStringLiteral("f10"));
   ASSERT_TRUE(Run(kCmdSendToKeep));
