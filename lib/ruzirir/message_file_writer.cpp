@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 namespace ruzirir {
 
 MessageFileWriter::~MessageFileWriter() {
@@ -26,34 +28,46 @@ bool MessageFileWriter::Put(std::string_view data) {
 
 bool MessageFileWriter::Write(std::string_view data) {
   if (file_ == nullptr || failed_) return false;
-  // Copies runs of ordinary bytes at once; stops only at line ends and line starts.
-  size_t run = 0;
-  for (size_t i = 0; i < data.size(); ++i) {
-    const char c = data[i];
-    if (after_cr_) {
-      after_cr_ = false;
-      if (c == '\n') {
-        run = i + 1;  // the LF of a CR LF already written
-        continue;
-      }
-    }
+  // Lines that already end in CR LF and do not start with "." are copied in one run; only
+  // line starts, bare LFs and bare CRs cost extra work.
+  const char* p = data.data();
+  const char* const end = p + data.size();
+  if (after_cr_) {
+    after_cr_ = false;
+    if (p < end && *p == '\n') ++p;  // the LF of a CR LF split between two pieces
+  }
+  const char* run = p;
+  while (p < end) {
     if (at_line_start_) {
       at_line_start_ = false;
-      if (c == '.') {
-        Put(data.substr(run, i - run));
+      if (*p == '.') {
+        Put({run, static_cast<size_t>(p - run)});
         Put(".");
-        run = i;
+        run = p;
       }
     }
-    if (c == '\r' || c == '\n') {
-      Put(data.substr(run, i - run));
+    const auto* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* line_end = newline != nullptr ? newline : end;
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(line_end - p)));
+    if (cr != nullptr && cr + 1 != newline) {
+      // A CR of its own ends a line too (at the end of the piece, an LF may follow next).
+      Put({run, static_cast<size_t>(cr - run)});
       Put("\r\n");
-      run = i + 1;
+      p = run = cr + 1;
       at_line_start_ = true;
-      after_cr_ = c == '\r';
+      after_cr_ = p == end;
+      continue;
     }
+    if (newline == nullptr) break;
+    if (cr == nullptr) {
+      Put({run, static_cast<size_t>(newline - run)});
+      Put("\r\n");
+      run = newline + 1;
+    }
+    p = newline + 1;
+    at_line_start_ = true;
   }
-  return Put(data.substr(run));
+  return Put({run, static_cast<size_t>(end - run)});
 }
 
 bool MessageFileWriter::EndMessage() {
