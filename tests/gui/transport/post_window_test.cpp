@@ -85,6 +85,18 @@ TEST_F(PostWindowTest, NoticeCountsNewMailWhileOpenAndReceivesOnRequest) {
   EXPECT_EQ(post()->count(), 0);
   EXPECT_EQ(post()->icon_id(), 121);
   EXPECT_EQ(post()->windowTitle(), QString::fromUtf8("Mirl3ﾎﾟｽﾄ - [0]通"));
+
+  // Only mail that comes after the receive counts, and a new notice starts its total again.
+  Seed({"f"});
+  Tick(3);
+  ASSERT_NE(post()->notice(), nullptr);
+  EXPECT_EQ(post()->notice()->NewMailText(),
+            QString::fromUtf8("三郎 さん宛に\n新しいﾒｰﾙが 1 通届きました。"));
+  EXPECT_EQ(post()->notice()->TotalText(), QString::fromUtf8("総数： 1 通"));
+  post()->notice()->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+  ProcessPostedEvents();
+  EXPECT_EQ(post()->notice(), nullptr);
+  EXPECT_EQ(post()->icon_id(), 122);  // the icon stays until mail is received
 }
 
 TEST_F(PostWindowTest, ShutdownClosesThePostWindow) {
