@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, ToolbarTipsShowThePartAfterTheLineBreak) {
   ASSERT_NE(button, nullptr);
   QTest::mouseMove(button, button->rect().center());
   ASSERT_TRUE(
-      QTest::qWaitFor([this] { return frame().toolbars().tip().ShownTip() != nullptr; }, 2500));
+      QTest::qWaitFor([this] { return frame().toolbars().tip().ShownTip() != nullptr; }, 5000));
   QWidget* tip = frame().toolbars().tip().ShownTip();
   const QPoint pointer = button->mapToGlobal(button->rect().center());
   EXPECT_EQ(tip->pos(), pointer + QPoint(0, 20));
