@@ -160,6 +160,17 @@ TEST_F(ReadStepTest, ABodyShorterThanFourLinesStepsOneLine) {
   EXPECT_EQ(LinesPerPage(60, 12), 2);
 }
 
+TEST_F(ReadingTest, AShownMailStartsAtItsFromLine) {
+  TestMail mail = NumberedMail(1, 80);
+  for (int i = 0; i < 30; ++i) {
+    mail.leading_headers << QStringLiteral("Received: from relay%1.example.jp").arg(i);
+  }
+  home().AddMails(kKeep, {mail});
+  Start();
+  OpenFolder(kKeep);
+  EXPECT_EQ(frame().body()->verticalScrollBar()->value(), 30);
+}
+
 TEST_F(ReadingTest, NextAndPreviousFollowTheirRules) {
   // A colon in the folder name does not cut the title when the next mail is shown.
   const QString folder = QStringLiteral("to:do");

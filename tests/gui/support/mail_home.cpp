@@ -45,7 +45,8 @@ void MailHome::AddMails(const QString& folder, const std::vector<TestMail>& mail
     const QStringList header = {QStringLiteral("From: ") + mail.from,
                                 QStringLiteral("Subject: ") + mail.subject,
                                 QStringLiteral("Date: ") + mail.date};
-    for (const QString& line : header + mail.extra_headers + QStringList{QString()} + mail.body) {
+    for (const QString& line :
+         mail.leading_headers + header + mail.extra_headers + QStringList{QString()} + mail.body) {
       text += Cp932(line) + "\r\n";
     }
     text += ".\r\n";

@@ -27,7 +27,8 @@ struct TestMail {
   QString subject;
   QString date;  // a Date header value
   QStringList body;
-  QStringList extra_headers;  // whole header lines
+  QStringList extra_headers;    // whole header lines after Date
+  QStringList leading_headers;  // whole header lines before From
 };
 
 // A mail with a numbered sender, subject and date (day `n` of January 1998).
