@@ -46,8 +46,10 @@ bool HomeDirectoryExists(const std::string& home_dir) {
 
 QString ReceiveFailureText(const MailReceiver& receiver, const std::string& download_path) {
   const QString path = FromCp932(download_path);
+  // kNone: the inbox itself could not be opened.
   if (receiver.error() == MailReceiver::Error::kAppend ||
-      receiver.error() == MailReceiver::Error::kPending) {
+      receiver.error() == MailReceiver::Error::kPending ||
+      receiver.error() == MailReceiver::Error::kNone) {
     return QString::fromUtf8(kStrInboxAppendFailed).arg(path);
   }
   return QString::fromUtf8(kStrDownloadFileFailed).arg(path);
