@@ -163,7 +163,8 @@ QMenu* BuildPopupMenu(int menu_id, MainFrame& frame) {
       for (int i = 0; i < std::min(user_rows, kMaxSendToUserFolders); ++i) {
         const int id = kCmdSendToUserFirst + i;
         if (QAction* action = commands.Action(id)) {
-          action->setText(FromCp932(frame.FolderNameAt(4 + i)));
+          // A folder name is shown as it is: an "&" in it is no mnemonic.
+          action->setText(FromCp932(frame.FolderNameAt(4 + i)).replace(u'&', QStringLiteral("&&")));
           send_to->addAction(action);
         }
       }

@@ -121,6 +121,7 @@ TEST_F(FolderCommandsTest, MoveRefusalsLeaveTheMailWhereItIs) {
 TEST_F(FolderCommandsTest, SendToListsTheFirst48UserFoldersAndMovesThere) {
   QStringList folders;
   for (int i = 0; i < 50; ++i) folders << QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+  folders[1] = QStringLiteral("f01&co");
   home().AddFolders(folders);
   home().AddMails(kInbox, {NumberedMail(1), NumberedMail(2)});
   Start();
@@ -135,6 +136,7 @@ TEST_F(FolderCommandsTest, SendToListsTheFirst48UserFoldersAndMovesThere) {
   ASSERT_EQ(entries.size(), 3 + 48);
   EXPECT_EQ(entries.mid(0, 3), (QStringList{QString::fromUtf8("新規ﾌｫﾙﾀﾞ..."), kInbox, kKeep}));
   EXPECT_EQ(entries[3], QStringLiteral("f00"));
+  EXPECT_EQ(entries[4], QStringLiteral("f01&&co"));  // shown with its "&", not as a mnemonic
   EXPECT_EQ(entries.last(), QStringLiteral("f47"));
   EXPECT_EQ(send_to->actions().last()->objectName(), QStringLiteral("cmd_32852"));
 
