@@ -99,6 +99,27 @@ TEST_F(PostWindowTest, NoticeCountsNewMailWhileOpenAndReceivesOnRequest) {
   EXPECT_EQ(post()->icon_id(), 122);  // the icon stays until mail is received
 }
 
+TEST_F(PostWindowTest, OpeningTheIconReceivesAndTheWindowStaysAnIcon) {
+  Start();
+  Connect();
+  ASSERT_NE(post(), nullptr);
+  Seed({"a"});
+
+  // While a transfer runs, opening does nothing more.
+  app->settings().set_connection_state(ConnectionState::Busy);
+  post()->OpenIcon();
+  for (int i = 0; i < 4; ++i) ProcessPostedEvents();
+  app->settings().set_connection_state(ConnectionState::Connected);
+  EXPECT_TRUE(InboxSubjects().empty());
+
+  frame().showMinimized();
+  post()->setWindowState(Qt::WindowNoState);  // the user opens the icon
+  for (int i = 0; i < 6; ++i) ProcessPostedEvents();
+  EXPECT_EQ(InboxSubjects(), (std::vector<std::string>{"a"}));
+  EXPECT_TRUE(post()->isMinimized());
+  EXPECT_FALSE(frame().isMinimized());
+}
+
 TEST_F(PostWindowTest, ShutdownClosesThePostWindow) {
   Start();
   Connect();
