@@ -72,8 +72,8 @@ PostWindow* TransportCommands::post_window() const {
   return qobject_cast<PostWindow*>(app_.post_window());
 }
 
-void TransportCommands::SetState(int state) {
-  app_.settings().set_connection_state(static_cast<ConnectionState>(state));
+void TransportCommands::SetState(ConnectionState state) {
+  app_.settings().set_connection_state(state);
   frame_.RefreshCommandStates();
 }
 
@@ -112,7 +112,7 @@ void TransportCommands::Connect() {
     return;
   }
   app_.set_host_session(session);
-  SetState(static_cast<int>(ConnectionState::Connected));
+  SetState(ConnectionState::Connected);
 
   // The directory database is loaded at connect by the directory subsystem.
 
@@ -168,7 +168,7 @@ void TransportCommands::Receive(bool delete_read) {
     app_.ShowMessage(QString::fromUtf8(kStrNoHomeDirectory));
     return;
   }
-  SetState(static_cast<int>(ConnectionState::Busy));
+  SetState(ConnectionState::Busy);
 
   // The mail goes into the shown inbox object when the inbox is shown, else into one
   // opened for the receive.
@@ -188,7 +188,7 @@ void TransportCommands::Receive(bool delete_read) {
   // Mail that an interrupted receive left behind goes in first; while it cannot, nothing
   // new is fetched over it.
   if (inbox == nullptr || !receiver.FinishInterruptedAppend(*inbox)) {
-    SetState(static_cast<int>(ConnectionState::Connected));
+    SetState(ConnectionState::Connected);
     app_.ShowMessage(ReceiveFailureText(receiver, download_path));
     return;
   }
@@ -204,7 +204,7 @@ void TransportCommands::Receive(bool delete_read) {
                     : (settings.MailRead() != 0 ? ruzirir::kAlsoRead : ruzirir::kUnreadOnly);
     received = receiver.Download(mailbox, settings.MailDel() != 0, read_mode, &waiting_after);
   }
-  SetState(static_cast<int>(ConnectionState::Connected));
+  SetState(ConnectionState::Connected);
 
   if (received <= 0 && position != -1) position = std::max(0, frame_.CaretRow());
 
@@ -238,7 +238,7 @@ void TransportCommands::Disconnect() {
   Settings& settings = app_.settings();
   const std::string home_before = settings.HomeDir();
   settings.ActivateHostSettings();
-  SetState(static_cast<int>(ConnectionState::Offline));
+  SetState(ConnectionState::Offline);
   if (settings.HomeDir() != home_before) frame_.ShowHomeDirectoryFolders();
 
   if (app_.host_session() != -1) ruzirir::SessionClose(app_.host_session());

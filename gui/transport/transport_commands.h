@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/settings/connection_state.h"
+
 namespace mirl {
 
 class Application;
@@ -37,7 +39,8 @@ class TransportCommands : public QObject {
   PostWindow* post_window() const;
 
  private:
-  void SetState(int state);
+  // Sets the state and brings the commands and the connection pane up to it.
+  void SetState(ConnectionState state);
   void OpenPostWindow();
   void ClosePostWindow();
   void OfferOutbox();
