@@ -233,6 +233,14 @@ bool MailReceiver::MergeKeptDownload() {
 
 bool MailReceiver::AppendDownload(store::MailFolder& inbox) {
   error_ = Error::kNone;
+  switch (journal_.Read()) {
+    case ReceiveJournal::Stage::kNone:
+      return true;  // no download started: the file there was appended long ago
+    case ReceiveJournal::Stage::kAppend:
+      return FinishInterruptedAppend(inbox);
+    case ReceiveJournal::Stage::kTransfer:
+      break;
+  }
   if (io_.IsRegularFile(kept_native_) && !MergeKeptDownload()) return false;
   const int messages = DownloadedMessages();
   if (messages < 0) return Fail(Error::kDownloadFile);

@@ -38,7 +38,8 @@ class MailReceiver {
   // interrupted download left in the file is kept with the new mail, once.
   int Download(MailboxSource& source, bool delete_after, int read_mode, int* waiting_after);
   // Appends the download file to the open inbox, exactly once. On failure the file stays
-  // and the next receive appends it before downloading anything.
+  // and the next receive appends it before downloading anything. Without a download
+  // started by Download (it failed before it reached the host) there is nothing to append.
   bool AppendDownload(store::MailFolder& inbox);
 
   Error error() const { return error_; }

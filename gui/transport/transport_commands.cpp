@@ -205,6 +205,10 @@ void TransportCommands::Receive(bool delete_read) {
     received = receiver.Download(mailbox, settings.MailDel() != 0, read_mode, &waiting_after);
   }
   SetState(ConnectionState::Connected);
+  // The host reports its own failures; ours (the download file, its record) are told here.
+  if (received < 0 && receiver.error() != MailReceiver::Error::kNone) {
+    app_.ShowMessage(ReceiveFailureText(receiver, download_path));
+  }
 
   if (received <= 0 && position != -1) position = std::max(0, frame_.CaretRow());
 

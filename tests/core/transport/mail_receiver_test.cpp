@@ -109,7 +109,7 @@ TEST_F(MailReceiverTest, FailedAppendKeepsTheDownloadUntilTheNextReceiveAppendsI
   host.Add("b");
 
   KillingFileIo full_disk;
-  full_disk.FailFolderWrites(true);
+  full_disk.FailWritesTo("/FORDER/");
   {
     store::MailFolder inbox(home_, full_disk);
     ASSERT_TRUE(inbox.OpenFolder(kInbox));
@@ -130,6 +130,27 @@ TEST_F(MailReceiverTest, FailedAppendKeepsTheDownloadUntilTheNextReceiveAppendsI
 
   ASSERT_TRUE(Receive(home_, host, store::SystemFileIo()));
   EXPECT_EQ(FolderSubjects(home_, kInbox), (std::vector<std::string>{"old", "a", "b", "c"}));
+}
+
+TEST_F(MailReceiverTest, ADownloadThatCannotStartAppendsNothing) {
+  FileHost host(dir_.path() + "/host");
+  host.Add("a");
+  ASSERT_TRUE(Receive(home_, host, store::SystemFileIo()));
+  host.Add("b");
+
+  // The receive record cannot be written: the host is not asked, and the download file of
+  // the last receive, appended then, is not appended again.
+  KillingFileIo full_disk;
+  full_disk.FailWritesTo("hostmail.jn");
+  store::MailFolder inbox(home_, full_disk);
+  ASSERT_TRUE(inbox.OpenFolder(kInbox));
+  MailReceiver receiver(home_, full_disk);
+  ASSERT_TRUE(receiver.FinishInterruptedAppend(inbox));
+  EXPECT_LT(receiver.Download(host, true, 0, nullptr), 0);
+  EXPECT_EQ(receiver.error(), MailReceiver::Error::kJournal);
+  EXPECT_TRUE(receiver.AppendDownload(inbox));
+  EXPECT_EQ(host.transfers(), 1);
+  EXPECT_EQ(FolderSubjects(home_, kInbox), (std::vector<std::string>{"old", "a"}));
 }
 
 TEST_F(MailReceiverTest, DownloadFileIsReplacedAfterACompletedReceive) {

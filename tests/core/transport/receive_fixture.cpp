@@ -106,7 +106,7 @@ int64_t KillingFileIo::Read(int fd, void* data, size_t size, int64_t offset) {
 
 bool KillingFileIo::Write(int fd, const void* data, size_t size, int64_t offset) {
   Change();
-  if (fail_folder_writes_ && paths_[fd].find("/FORDER/") != std::string::npos) return false;
+  if (!failing_part_.empty() && paths_[fd].find(failing_part_) != std::string::npos) return false;
   return store::SystemFileIo().Write(fd, data, size, offset);
 }
 

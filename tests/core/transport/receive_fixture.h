@@ -55,8 +55,8 @@ class FileHost : public mirl::MailboxSource {
 class KillingFileIo final : public store::FileIo {
  public:
   explicit KillingFileIo(int kill_at = 0) : kill_at_(kill_at) {}
-  // Writes into folder files fail (a full disk under the store).
-  void FailFolderWrites(bool fail) { fail_folder_writes_ = fail; }
+  // Writes into files whose path holds `part` fail (a full disk); empty: none fail.
+  void FailWritesTo(std::string part) { failing_part_ = std::move(part); }
 
   int Open(const std::string& path, int flags, int mode) override;
   void Close(int fd) override;
@@ -76,7 +76,7 @@ class KillingFileIo final : public store::FileIo {
 
   int kill_at_;
   int changes_ = 0;
-  bool fail_folder_writes_ = false;
+  std::string failing_part_;
   std::map<int, std::string> paths_;
 };
 
