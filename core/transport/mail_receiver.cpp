@@ -180,7 +180,10 @@ int MailReceiver::Download(MailboxSource& source, bool delete_after, int read_mo
   }
   io_.Remove(download_native_);
   const int result = source.Transfer(download_path_, delete_after, read_mode, waiting_after);
-  if (io_.IsRegularFile(kept_native_)) MergeKeptDownload();
+  // Only a download that succeeded says which of the kept mails the host still holds; after
+  // a failed one they wait for the next.
+  transferred_ = result >= 0;
+  if (transferred_ && io_.IsRegularFile(kept_native_)) MergeKeptDownload();
   return result;
 }
 
@@ -233,14 +236,9 @@ bool MailReceiver::MergeKeptDownload() {
 
 bool MailReceiver::AppendDownload(store::MailFolder& inbox) {
   error_ = Error::kNone;
-  switch (journal_.Read()) {
-    case ReceiveJournal::Stage::kNone:
-      return true;  // no download started: the file there was appended long ago
-    case ReceiveJournal::Stage::kAppend:
-      return FinishInterruptedAppend(inbox);
-    case ReceiveJournal::Stage::kTransfer:
-      break;
-  }
+  // Without a download that succeeded there is nothing new: the file there was appended
+  // long ago, or the host failed and emptied it.
+  if (!transferred_ || journal_.Read() != ReceiveJournal::Stage::kTransfer) return true;
   if (io_.IsRegularFile(kept_native_) && !MergeKeptDownload()) return false;
   const int messages = DownloadedMessages();
   if (messages < 0) return Fail(Error::kDownloadFile);

@@ -38,8 +38,8 @@ class MailReceiver {
   // interrupted download left in the file is kept with the new mail, once.
   int Download(MailboxSource& source, bool delete_after, int read_mode, int* waiting_after);
   // Appends the download file to the open inbox, exactly once. On failure the file stays
-  // and the next receive appends it before downloading anything. Without a download
-  // started by Download (it failed before it reached the host) there is nothing to append.
+  // and the next receive appends it before downloading anything. Only what a successful
+  // Download of this receive brought is appended.
   bool AppendDownload(store::MailFolder& inbox);
 
   Error error() const { return error_; }
@@ -63,6 +63,7 @@ class MailReceiver {
   std::string directory_native_;
   ReceiveJournal journal_;
   Error error_ = Error::kNone;
+  bool transferred_ = false;  // Download got the host's mail (possibly none)
 };
 
 }  // namespace mirl

@@ -153,6 +153,24 @@ TEST_F(MailReceiverTest, ADownloadThatCannotStartAppendsNothing) {
   EXPECT_EQ(FolderSubjects(home_, kInbox), (std::vector<std::string>{"old", "a"}));
 }
 
+TEST_F(MailReceiverTest, KeptMailWaitsThroughAFailedDownload) {
+  FileHost host(dir_.path() + "/host");
+  for (const char* subject : {"a", "b"}) host.Add(subject);
+  // Killed with the file complete but the mail still on the host.
+  host.KillAt(FileHost::Stage::kWritten);
+  ASSERT_TRUE(ReceiveInChild(home_, host, 0));
+  host.KillAt(FileHost::Stage::kNone);
+
+  // The host fails the next download: which of the kept mails it still holds is unknown,
+  // so none of them is stored yet.
+  host.FailNextTransfer();
+  ASSERT_TRUE(Receive(home_, host, store::SystemFileIo()));
+  EXPECT_EQ(FolderSubjects(home_, kInbox), (std::vector<std::string>{"old"}));
+
+  ASSERT_TRUE(Receive(home_, host, store::SystemFileIo()));
+  EXPECT_EQ(FolderSubjects(home_, kInbox), (std::vector<std::string>{"old", "a", "b"}));
+}
+
 TEST_F(MailReceiverTest, DownloadFileIsReplacedAfterACompletedReceive) {
   FileHost host(dir_.path() + "/host");
   host.Add("a");

@@ -65,6 +65,11 @@ void FileHost::MaybeKill(Stage stage) const {
 int FileHost::Transfer(const std::string& path, bool delete_after, int /*read_mode*/,
                        int* waiting_after) {
   ++transfers_;
+  if (fail_next_) {
+    fail_next_ = false;
+    WriteWhole(path, "");
+    return -1;
+  }
   const std::vector<std::string> mails = Mails();
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) return -1;

@@ -35,6 +35,9 @@ class FileHost : public mirl::MailboxSource {
   void Add(const std::string& subject);
   int Waiting() const;
   void KillAt(Stage stage) { kill_at_ = stage; }
+  // The next transfer fails part-way, as a dropped connection does: the file is emptied
+  // and the mails stay on the host.
+  void FailNextTransfer() { fail_next_ = true; }
   int transfers() const { return transfers_; }
 
   int Transfer(const std::string& path, bool delete_after, int read_mode,
@@ -47,6 +50,7 @@ class FileHost : public mirl::MailboxSource {
   std::string directory_;
   Stage kill_at_ = Stage::kNone;
   int transfers_ = 0;
+  bool fail_next_ = false;
   int next_number_ = 1000;  // names sort in the order the mails arrived
 };
 
