@@ -9,7 +9,8 @@
 //   still waiting on the host and comes again) or after (it will not come again). The file
 //   is therefore kept aside, the new download made, and the kept file's messages that the
 //   new download does not hold again are put in front of it. Messages are compared by
-//   their text.
+//   their text. A new download that fails tells nothing, so the kept file waits for the
+//   next one.
 // - "append N" is written once the download file is complete, before it is appended.
 //   The inbox's own journal makes the append all or nothing; the next receive looks
 //   whether the inbox ends with the file's N messages and appends them when it does not.
