@@ -4,8 +4,9 @@
 # fetching the same mails on one connection and fetchmail writing them to a file (BSMTP).
 # Also receives a tenth of the mailbox, to show that memory does not grow with it.
 # Usage: bench/receive.sh [MAILS] [BUILD_DIR]   (default 10000 mails of ~20 KB, ~200 MB)
-# The mails are put straight into the Maildir of the user "bench"; the output goes below
-# $TMPDIR (default /tmp) and is removed afterwards.
+# The mails are put straight into the Maildir of the user "bench" (other benchmarks use it
+# too: run one at a time); the output goes below $TMPDIR (default /tmp) and is removed
+# afterwards.
 set -euo pipefail
 
 mails=${1:-10000}
@@ -28,7 +29,10 @@ measure() {
   shift 2
   for ((run = 0; run < runs; run++)); do
     sync
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null
+    if ! /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null; then
+      printf '%-40s failed\n' "$label"
+      return 0
+    fi
     read -r seconds memory <"$work/time"
     if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
     ((memory > rss)) && rss=$memory
