@@ -13,6 +13,7 @@
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
 #include "gui/app/color_choice_dialog.h"
+#include "gui/app/ok_cancel_buttons.h"
 #include "gui/app/prompt.h"
 
 namespace mirl {
@@ -64,20 +65,13 @@ BodyFontDialog::BodyFontDialog(Application& app, QWidget* parent) : QDialog(pare
   layout->addWidget(text_button, 2, 0);
   layout->addWidget(back_button, 2, 1);
   layout->addWidget(sample_box, 3, 0, 1, 2);
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("cancel"));
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   layout->addWidget(buttons, 4, 0, 1, 2);
 
   connect(text_button, &QPushButton::clicked, this, [this] { ChooseColor(false); });
   connect(back_button, &QPushButton::clicked, this, [this] { ChooseColor(true); });
   connect(face_, &QComboBox::currentTextChanged, this, &BodyFontDialog::UpdateSamples);
   connect(size_, &QComboBox::currentTextChanged, this, &BodyFontDialog::UpdateSamples);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void BodyFontDialog::SetFont(const QString& face, int tenths) {

@@ -10,6 +10,7 @@
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/ok_cancel_buttons.h"
 #include "gui/app/prompt.h"
 #include "lib/platform/file_name.h"
 
@@ -27,20 +28,12 @@ BrowserDialog::BrowserDialog(Application& app, QWidget* parent) : QDialog(parent
   auto* browse = new QPushButton(QString::fromUtf8("参照(&B)..."));
   browse->setObjectName(QStringLiteral("browse"));  // 1075
   browse->setAutoDefault(false);
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  QPushButton* cancel =
-      buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   layout->addWidget(label, 0, 0);
   layout->addWidget(path_, 0, 1);
   layout->addWidget(browse, 0, 2);
   layout->addWidget(buttons, 1, 0, 1, 3);
   connect(browse, &QPushButton::clicked, this, &BrowserDialog::Browse);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void BrowserDialog::SetPath(const QString& path) {

@@ -3,10 +3,10 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "gui/app/app_resources.h"
+#include "gui/app/ok_cancel_buttons.h"
 #include "gui/app/toolbar_images.h"
 
 namespace mirl {
@@ -26,15 +26,8 @@ SplitStyleDialog::SplitStyleDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(type == 0 ? style1_ : style2_, 0, type);
     layout->addWidget(picture, 1, type, Qt::AlignCenter);
   }
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("cancel"));
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   layout->addWidget(buttons, 2, 0, 1, 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void SplitStyleDialog::SetFrameType(int frame_type) {

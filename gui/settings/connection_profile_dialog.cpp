@@ -13,6 +13,7 @@
 #include "core/settings/settings.h"
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/ok_cancel_buttons.h"
 #include "gui/app/prompt.h"
 #include "gui/settings/settings_resources.h"
 
@@ -81,15 +82,7 @@ ConnectionProfileDialog::ConnectionProfileDialog(Application& app, QWidget* pare
   AddRow(form, "SMTPﾎﾟｰﾄ(&O):", smtp_port_);
   AddRow(form, "CA証明書(&A):", ca_row, ca_file_);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  QPushButton* cancel =
-      buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &ConnectionProfileDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

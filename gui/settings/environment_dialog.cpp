@@ -15,6 +15,7 @@
 
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/ok_cancel_buttons.h"
 #include "gui/app/prompt.h"
 #include "gui/settings/connection_profile_dialog.h"
 #include "gui/settings/settings_resources.h"
@@ -117,15 +118,7 @@ EnvironmentDialog::EnvironmentDialog(Application& app, QWidget* parent)
   mail_form->addRow(mail_del_);
   mail_form->addRow(mail_read_);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  QPushButton* cancel =
-      buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &EnvironmentDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(host_group);

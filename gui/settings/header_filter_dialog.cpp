@@ -4,8 +4,9 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "gui/app/ok_cancel_buttons.h"
 
 namespace mirl {
 namespace {
@@ -40,16 +41,9 @@ HeaderFilterDialog::HeaderFilterDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(others_, kRows, 0, 1, 2);
   layout->addWidget(group_);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("cancel"));
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   layout->addWidget(buttons);
   connect(hide_all_, &QCheckBox::toggled, this, &HeaderFilterDialog::UpdateEnabled);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void HeaderFilterDialog::SetValues(const HeaderFilter& filter) {

@@ -3,13 +3,13 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/message/header_text.h"
 #include "core/store/store_texts.h"
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/ok_cancel_buttons.h"
 
 namespace mirl {
 
@@ -33,15 +33,8 @@ FolderNameDialog::FolderNameDialog(Application& app, QWidget* parent, const std:
   name_->setObjectName(QStringLiteral("folder_name"));  // 1085
   name_->setMinimumWidth(260);
   layout->addWidget(name_);
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("cancel"));
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   name_->setFocus();
 }
 

@@ -12,6 +12,7 @@
 #include "core/settings/stored_password.h"
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/ok_cancel_buttons.h"
 #include "gui/transport/transport_resources.h"
 
 namespace mirl {
@@ -38,15 +39,7 @@ ConnectDialog::ConnectDialog(Application& app, const std::string& login, QWidget
   form->addRow(password_label, password_);
   form->addRow(QString(), keep_password_);
 
-  auto* buttons = new QDialogButtonBox;
-  ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok_->setObjectName(QStringLiteral("ok"));
-  ok_->setDefault(true);
-  QPushButton* cancel =
-      buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &ConnectDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this, &ok_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
