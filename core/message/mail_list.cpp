@@ -94,6 +94,54 @@ class RecordOrder {
   const std::vector<unsigned char>& prefix_sizes_;
 };
 
+// The first 16 bytes of a zero-filled text field as two big-endian numbers: comparing
+// keys orders as memcmp over those bytes does, so equal keys alone need the records.
+struct SortKey {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  uint32_t row = 0;
+};
+
+SortKey KeyOf(const unsigned char* field, size_t size, uint32_t row) {
+  unsigned char bytes[16] = {};
+  std::memcpy(bytes, field, std::min(size, sizeof bytes));
+  SortKey key;
+  for (size_t i = 0; i < 8; ++i) {
+    key.high = key.high << 8 | bytes[i];
+    key.low = key.low << 8 | bytes[8 + i];
+  }
+  key.row = row;
+  return key;
+}
+
+// Orders by the keys (reversed for a descending order) and only where they are equal by
+// the records themselves, which gives exactly the order of `records`.
+class KeyOrder {
+ public:
+  KeyOrder(bool descending, const RecordOrder& records)
+      : descending_(descending), records_(records) {}
+
+  bool operator()(const SortKey& a, const SortKey& b) const {
+    if (a.high != b.high) return descending_ ? a.high > b.high : a.high < b.high;
+    if (a.low != b.low) return descending_ ? a.low > b.low : a.low < b.low;
+    return records_(a.row, b.row);
+  }
+
+ private:
+  bool descending_;
+  const RecordOrder& records_;
+};
+
+// Some libraries of a GUI process leave the upper halves of the AVX registers in use, and
+// until they are cleared every SSE instruction of ours pays for it: building the sort table
+// took half as long again in the main window as on the command line. Clearing them is
+// always safe between functions (no caller keeps anything there).
+void ClearUpperVectorState() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper");
+#endif
+}
+
 // Moves the records so that row r holds what row order[r] held, one record at a time.
 void ApplyOrder(SortRecord* table, std::vector<uint32_t>& order) {
   for (uint32_t start = 0; start < order.size(); ++start) {
@@ -138,7 +186,12 @@ void MailList::BuildSortTable() {
   record_count_ = static_cast<size_t>(count);
   table_folder_ = folder_.GetName();
 
+  ClearUpperVectorState();
   MessageReader reader(folder_);
+  // One read of the whole index instead of one per message; without it, one per message.
+  std::vector<store::IndexEntry> entries;
+  if (folder_.ReadEntries(entries) && entries.size() == static_cast<size_t>(count))
+    reader.UseEntries(&entries);
   for (int m = 0; m < count; ++m) {
     const ListFields fields = ListFields::Read(reader, m);
     SortRecord& record = table_[static_cast<size_t>(m)];
@@ -169,13 +222,38 @@ bool MailList::SortTable(int type) {
     }
   }
   std::vector<uint32_t> order(record_count_);
-  std::iota(order.begin(), order.end(), 0u);
   if (sort_type == SortType::kLoadOrder) {
+    std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
       return table_[a].MessageNumber() < table_[b].MessageNumber();
     });
   } else {
-    std::sort(order.begin(), order.end(), RecordOrder(sort_type, table_.get(), prefix_sizes));
+    // Sorting small keys beside the row numbers keeps most comparisons away from the
+    // records scattered over the table.
+    std::vector<SortKey> keys(record_count_);
+    for (size_t row = 0; row < record_count_; ++row) {
+      const unsigned char* bytes = table_[row].bytes;
+      const auto index = static_cast<uint32_t>(row);
+      switch (sort_type) {
+        case SortType::kDateAscending:
+        case SortType::kDateDescending:
+          keys[row] = KeyOf(bytes + SortRecord::kDateKeyOffset, SortRecord::kDateKeySize, index);
+          break;
+        case SortType::kSenderAscending:
+        case SortType::kSenderDescending:
+          keys[row] = KeyOf(bytes + SortRecord::kSenderOffset, SortRecord::kSenderSize, index);
+          break;
+        default:  // the subject without its prefix
+          keys[row] = KeyOf(bytes + SortRecord::kSubjectOffset + prefix_sizes[row],
+                            SortRecord::kSubjectSize - prefix_sizes[row], index);
+          break;
+      }
+    }
+    const bool descending =
+        sort_type == SortType::kDateDescending || sort_type == SortType::kSenderDescending;
+    const RecordOrder records(sort_type, table_.get(), prefix_sizes);
+    std::sort(keys.begin(), keys.end(), KeyOrder(descending, records));
+    for (size_t row = 0; row < record_count_; ++row) order[row] = keys[row].row;
   }
   ApplyOrder(table_.get(), order);
   return true;

@@ -8,7 +8,11 @@ bool MessageReader::Position(int m) {
   saw_end_line_ = false;
   message_ = -1;
   if (folder_.GetName().empty() || m < 0 || m >= folder_.GetCount()) return false;
-  if (folder_.SeekMessage(m) < 0) return false;
+  if (entries_ != nullptr && static_cast<size_t>(m) < entries_->size()) {
+    folder_.reader().Seek(store::EntryOffset((*entries_)[static_cast<size_t>(m)]));
+  } else if (folder_.SeekMessage(m) < 0) {
+    return false;
+  }
   message_ = m;
   message_start_ = folder_.reader().Tell();
   ended_ = false;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/store/index_entry.h"
 #include "core/store/mail_folder.h"
 
 namespace message {
@@ -15,6 +17,10 @@ class MessageReader {
 
   // Positions on the first line of message m; false when the folder has no message m.
   bool SeekMessage(int m);
+  // Takes the message offsets from `entries` (the folder's whole index, read at once by
+  // MailFolder::ReadEntries) instead of one index read per message; nullptr goes back to
+  // the index. The entries must stay unchanged while they are in use.
+  void UseEntries(const std::vector<store::IndexEntry>* entries) { entries_ = entries; }
   // Positions on the first body line of message m. When the header has no blank line
   // before the end line, the whole message counts as body.
   bool SeekToBody(int m);
@@ -41,6 +47,7 @@ class MessageReader {
   bool NextLine(std::string& line);
 
   store::MailFolder& folder_;
+  const std::vector<store::IndexEntry>* entries_ = nullptr;
   int message_ = -1;
   int64_t message_start_ = 0;
   bool ended_ = true;

@@ -165,6 +165,23 @@ uint32_t MailFolder::GetOffset(int i) {
   return ReadEntry(i, entry) ? EntryOffset(entry) : 0;
 }
 
+bool MailFolder::ReadEntries(std::vector<IndexEntry>& entries) {
+  entries.clear();
+  if (name_.empty()) return Fail(FolderError::kNotOpen);
+  std::vector<unsigned char> bytes(static_cast<size_t>(count_) * kIndexEntryBytes);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const int64_t got =
+        io_.Read(index_fd_, bytes.data() + done, bytes.size() - done, static_cast<int64_t>(done));
+    if (got <= 0) return Fail(FolderError::kIo);
+    done += static_cast<size_t>(got);
+  }
+  entries.resize(static_cast<size_t>(count_));
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i] = DecodeIndexEntry(bytes.data() + i * kIndexEntryBytes);
+  return true;
+}
+
 uint32_t MailFolder::GetMarkBits(int i) {
   IndexEntry entry;
   return ReadEntry(i, entry) ? EntryMarks(entry) : 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/store/file_io.h"
 #include "core/store/folder_error.h"
@@ -53,6 +54,9 @@ class MailFolder {
   // Positions the folder file at message i; returns its marks (bit 0 read, bit 1 replied).
   int SeekMessage(int i);
   uint32_t GetOffset(int i);
+  // Every index entry of the open folder in one read, for walking all messages without
+  // one index read each; false (entries cleared) when the index cannot be read whole.
+  bool ReadEntries(std::vector<IndexEntry>& entries);
   // The mark bits of entry i (kReadMark | kRepliedMark); 0 when i < 0.
   uint32_t GetMarkBits(int i);
   // Positions the folder file on the first body line of message i.

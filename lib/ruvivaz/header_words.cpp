@@ -162,6 +162,12 @@ std::string DecodeHeaderWords(std::string_view value) {
 }
 
 std::string DecodeHeaderToSjis(std::string_view value) {
+  // Most values hold no encoded word and no shift sequence; both steps would hand them
+  // back byte for byte (raw 8-bit text and line ends included), so skip the work.
+  if (value.find("=?") == std::string_view::npos &&
+      value.find_first_of("\x1B\x0E\x0F") == std::string_view::npos) {
+    return std::string(value);
+  }
   return JisToSjis(DecodeHeaderWords(value));
 }
 

@@ -121,6 +121,35 @@ TEST_F(MailListTest, SixOrders) {
   EXPECT_EQ(Order(list), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST_F(MailListTest, OrdersDecidedPastTheFirstSixteenBytesOfAField) {
+  // Senders and subjects alike in their first 16 bytes; mails 0 and 1 differ in the seconds.
+  OpenFolder({
+      Mail("Long Sender Name Beta", "Re: long subject text number 2",
+           "Fri, 13 Dec 1996 09:05:07"),  // 0
+      Mail("Long Sender Name Alpha", "long subject text number 1",
+           "Fri, 13 Dec 1996 09:05:01"),  // 1
+      Mail("Long Sender Name Beta", "long subject text number 1",
+           "Fri, 13 Dec 1996 09:04:03"),  // 2
+  });
+  MailList list(*folder_);
+  list.BuildSortTable();
+  struct Case {
+    SortType type;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {SortType::kDateAscending, {2, 1, 0}},
+      {SortType::kDateDescending, {0, 1, 2}},
+      {SortType::kSenderAscending, {1, 2, 0}},  // the two Betas by date ascending
+      {SortType::kSenderDescending, {2, 0, 1}},
+      {SortType::kSubject, {2, 1, 0}},  // the "Re: " of mail 0 is not compared first
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(list.SortTable(c.type));
+    EXPECT_EQ(Order(list), c.order) << static_cast<int>(c.type);
+  }
+}
+
 TEST_F(MailListTest, DeletingFollowsTheTableUntilOneMessageIsLeft) {
   OpenFolder({Mail("c", "s", "Fri, 13 Dec 1996 09:00:00"),
               Mail("a", "s", "Fri, 13 Dec 1996 09:00:00"),

@@ -242,6 +242,31 @@ TEST(MailFolderTest, AppendFileTakesEachEndedMessageInCrLf) {
   EXPECT_EQ(joined[3].text, stored[0].text);
 }
 
+TEST(MailFolderTest, ReadEntriesGivesEveryOffsetAndMarkAtOnce) {
+  TempHome home;
+  WriteFolder(home, kName, ThreeMails());
+  MailFolder folder(home.path());
+  std::vector<store::IndexEntry> entries{1, 2};
+  EXPECT_FALSE(folder.ReadEntries(entries));
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(folder.last_error(), FolderError::kNotOpen);
+
+  ASSERT_TRUE(folder.OpenFolder(kName));
+  ASSERT_TRUE(folder.SetMark(0, store::kMarkKindReplied));
+  ASSERT_TRUE(folder.ReadEntries(entries));
+  ASSERT_EQ(entries.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(store::EntryOffset(entries[i]), folder.GetOffset(i)) << i;
+    EXPECT_EQ(store::EntryMarks(entries[i]), folder.GetMarkBits(i)) << i;
+  }
+  EXPECT_EQ(store::EntryMarks(entries[0]), kReadMark | kRepliedMark);
+  EXPECT_GT(store::EntryOffset(entries[2]), store::EntryOffset(entries[1]));
+
+  ASSERT_TRUE(folder.Clear());
+  ASSERT_TRUE(folder.ReadEntries(entries));
+  EXPECT_TRUE(entries.empty());
+}
+
 TEST(MailFolderTest, SetMarkAndClear) {
   TempHome home;
   WriteFolder(home, kName, {{StoredMessage("a"), 0}, {StoredMessage("b"), 0}});

@@ -102,6 +102,30 @@ TEST(HeaderWordsDecode, RawShiftJisSurvives) {
   EXPECT_EQ(ruvivaz::DecodeHeaderToSjis(raw), raw);
 }
 
+TEST(HeaderWordsDecode, ShortcutForPlainValuesMatchesTheFullPath) {
+  // Values without an encoded word or a shift are handed back unconverted; every value
+  // must still come out as decoding the words and then the JIS would give it.
+  const std::string values[] = {
+      "",
+      "plain report 42",
+      "line\r\n\tcontinued\n",
+      std::string("nul\0inside", 11),
+      "\x8A\xBF\x8E\x9A \xB6\xC5 \x80\xFF\x81",  // raw Shift-JIS, stray 8-bit bytes
+      "=?",
+      "a = ? b ?= =?x?",
+      "\x1B$B$3$s\x1B(B raw JIS",
+      "\x1B$B$3$s unclosed",
+      "\x0E\x31\x0F shifted kana",
+      "lone \x1B escape",
+      "Re: =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?= (fwd)",
+  };
+  for (const std::string& value : values) {
+    EXPECT_EQ(ruvivaz::DecodeHeaderToSjis(value),
+              ruvivaz::JisToSjis(ruvivaz::DecodeHeaderWords(value)))
+        << value;
+  }
+}
+
 TEST(HeaderWordsDecode, OutputNeverLongerThanInputPlusOne) {
   // "a漢" twenty times: every kanji costs two escape sequences in JIS, more than its
   // Base64 form, so the result must be cut, at a character, back in ASCII.
