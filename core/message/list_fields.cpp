@@ -107,7 +107,8 @@ std::string FormatListLine(uint32_t mark_bits, std::string_view date_key, std::s
   line.append(kListSenderBytes - shown.size(), ' ');
   line.append("] ");
   line.append(subject_field);
-  return std::string(CutText(line, kListLineBuffer - 1));
+  line.resize(CutText(line, kListLineBuffer - 1).size());  // a prefix of itself: no copy
+  return line;
 }
 
 }  // namespace message

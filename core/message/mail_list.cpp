@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <numeric>
 #include <vector>
 
 #include "core/message/header_text.h"
@@ -94,8 +93,9 @@ class RecordOrder {
   const std::vector<unsigned char>& prefix_sizes_;
 };
 
-// The first 16 bytes of a zero-filled text field as two big-endian numbers: comparing
-// keys orders as memcmp over those bytes does, so equal keys alone need the records.
+// What a record is sorted on first, beside its row: the message number, or the first 16
+// bytes of a zero-filled text field as two big-endian numbers, which compare as memcmp
+// over those bytes does. Only records with equal keys need comparing themselves.
 struct SortKey {
   uint64_t high = 0;
   uint64_t low = 0;
@@ -221,40 +221,37 @@ bool MailList::SortTable(int type) {
           static_cast<unsigned char>(subject.size() - NormalizeSubject(subject).size());
     }
   }
-  std::vector<uint32_t> order(record_count_);
-  if (sort_type == SortType::kLoadOrder) {
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
-      return table_[a].MessageNumber() < table_[b].MessageNumber();
-    });
-  } else {
-    // Sorting small keys beside the row numbers keeps most comparisons away from the
-    // records scattered over the table.
-    std::vector<SortKey> keys(record_count_);
-    for (size_t row = 0; row < record_count_; ++row) {
-      const unsigned char* bytes = table_[row].bytes;
-      const auto index = static_cast<uint32_t>(row);
-      switch (sort_type) {
-        case SortType::kDateAscending:
-        case SortType::kDateDescending:
-          keys[row] = KeyOf(bytes + SortRecord::kDateKeyOffset, SortRecord::kDateKeySize, index);
-          break;
-        case SortType::kSenderAscending:
-        case SortType::kSenderDescending:
-          keys[row] = KeyOf(bytes + SortRecord::kSenderOffset, SortRecord::kSenderSize, index);
-          break;
-        default:  // the subject without its prefix
-          keys[row] = KeyOf(bytes + SortRecord::kSubjectOffset + prefix_sizes[row],
-                            SortRecord::kSubjectSize - prefix_sizes[row], index);
-          break;
-      }
+  // Sorting small keys beside the row numbers keeps most comparisons away from the
+  // records scattered over the table.
+  std::vector<SortKey> keys(record_count_);
+  for (size_t row = 0; row < record_count_; ++row) {
+    const unsigned char* bytes = table_[row].bytes;
+    const auto index = static_cast<uint32_t>(row);
+    switch (sort_type) {
+      case SortType::kLoadOrder:
+        keys[row].high = table_[row].MessageNumber();
+        keys[row].row = index;
+        break;
+      case SortType::kDateAscending:
+      case SortType::kDateDescending:
+        keys[row] = KeyOf(bytes + SortRecord::kDateKeyOffset, SortRecord::kDateKeySize, index);
+        break;
+      case SortType::kSenderAscending:
+      case SortType::kSenderDescending:
+        keys[row] = KeyOf(bytes + SortRecord::kSenderOffset, SortRecord::kSenderSize, index);
+        break;
+      case SortType::kSubject:  // the subject without its prefix
+        keys[row] = KeyOf(bytes + SortRecord::kSubjectOffset + prefix_sizes[row],
+                          SortRecord::kSubjectSize - prefix_sizes[row], index);
+        break;
     }
-    const bool descending =
-        sort_type == SortType::kDateDescending || sort_type == SortType::kSenderDescending;
-    const RecordOrder records(sort_type, table_.get(), prefix_sizes);
-    std::sort(keys.begin(), keys.end(), KeyOrder(descending, records));
-    for (size_t row = 0; row < record_count_; ++row) order[row] = keys[row].row;
   }
+  const bool descending =
+      sort_type == SortType::kDateDescending || sort_type == SortType::kSenderDescending;
+  const RecordOrder records(sort_type, table_.get(), prefix_sizes);
+  std::sort(keys.begin(), keys.end(), KeyOrder(descending, records));
+  std::vector<uint32_t> order(record_count_);
+  for (size_t row = 0; row < record_count_; ++row) order[row] = keys[row].row;
   ApplyOrder(table_.get(), order);
   return true;
 }
