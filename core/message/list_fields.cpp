@@ -14,11 +14,10 @@ namespace {
 enum class ContentKind { kNone, kOctet, kUuencode, kMultipart };
 
 ContentKind KindOfType(std::string_view value) {
-  const std::string lowered = LowerText(value.substr(0, 24));
-  const std::string_view type = lowered;
-  if (type.starts_with("application/octet-stream")) return ContentKind::kOctet;
-  if (type.starts_with("application/x-uuencode")) return ContentKind::kUuencode;
-  if (type.starts_with("multipart/mixed")) return ContentKind::kMultipart;
+  // The type names are ASCII prefixes: compared in any letter case, without a copy.
+  if (FieldValueAnyCase(value, "application/octet-stream")) return ContentKind::kOctet;
+  if (FieldValueAnyCase(value, "application/x-uuencode")) return ContentKind::kUuencode;
+  if (FieldValueAnyCase(value, "multipart/mixed")) return ContentKind::kMultipart;
   return ContentKind::kNone;
 }
 

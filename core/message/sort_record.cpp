@@ -1,5 +1,6 @@
 #include "core/message/sort_record.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -29,6 +30,16 @@ void SortRecord::SetText(size_t offset, size_t size, std::string_view text) {
 }
 
 void SortRecord::SetSubject(std::string_view mark, std::string_view subject) {
+  if (mark.size() < kSubjectSize &&
+      std::none_of(mark.begin(), mark.end(), [](char c) { return c & 0x80; })) {
+    // An ASCII mark cannot change where the subject may be cut: write both in place.
+    const std::string_view cut = CutText(subject, kSubjectSize - 1 - mark.size());
+    unsigned char* field = bytes + kSubjectOffset;
+    if (!mark.empty()) std::memcpy(field, mark.data(), mark.size());
+    if (!cut.empty()) std::memcpy(field + mark.size(), cut.data(), cut.size());
+    std::memset(field + mark.size() + cut.size(), 0, kSubjectSize - mark.size() - cut.size());
+    return;
+  }
   std::string text(mark);
   text.append(CutText(subject, kSubjectSize - 1 - mark.size()));
   SetText(kSubjectOffset, kSubjectSize, text);

@@ -30,6 +30,7 @@ class Converter {
   std::string Run(std::string_view in, std::string_view replacement, bool utf8_input) {
     // iconv writes straight into the result: with a small output buffer glibc has to redo
     // part of its work on every refill, which made long texts three times slower.
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);  // a kept converter starts afresh
     std::string out(in.size() * 3 / 2 + 16, '\0');
     size_t used = 0;
     char* source = const_cast<char*>(in.data());
@@ -85,16 +86,28 @@ class Converter {
   iconv_t handle_;
 };
 
+// Opening a converter costs more than converting a header value with it, and these two
+// run for every UTF-8 word and every text shown: each thread keeps one of each.
+Converter& Cp932ToUtf8Converter() {
+  thread_local Converter converter("UTF-8", "CP932");
+  return converter;
+}
+
+Converter& Utf8ToCp932Converter() {
+  thread_local Converter converter("CP932", "UTF-8");
+  return converter;
+}
+
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-  Converter converter("UTF-8", "CP932");
+  Converter& converter = Cp932ToUtf8Converter();
   if (!converter.valid()) return std::string(cp932);
   return converter.Run(cp932, kReplacementUtf8, false);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
-  Converter converter("CP932", "UTF-8");
+  Converter& converter = Utf8ToCp932Converter();
   if (!converter.valid()) return std::string(utf8);
   return converter.Run(utf8, kGetaCp932, true);
 }

@@ -87,7 +87,8 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The decoded bytes of one or more words of `charset` as JIS; false for an unknown charset.
+// Appends the decoded bytes of one or more words of `charset` as JIS to `jis`; false (and
+// nothing appended) for an unknown charset.
 bool ToJis(std::string_view charset, std::string_view bytes, std::string& jis) {
   std::string sjis;
   if (charset.starts_with("iso-2022-jp") ||
@@ -112,7 +113,9 @@ bool ToJis(std::string_view charset, std::string_view bytes, std::string& jis) {
   for (char& c : sjis) {
     if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   }
-  jis = detail::SjisToJisKeepingKana(sjis);
+  detail::JisEncodeState state;
+  state.keep_halfwidth_kana = true;
+  detail::EncodeJisPart(sjis, state, jis, true);
   return true;
 }
 
@@ -125,12 +128,8 @@ std::string DecodeHeaderWords(std::string_view value) {
   bool have_group = false;
   auto flush = [&] {
     if (!have_group) return;
-    std::string jis;
-    if (ToJis(group.charset, group.bytes, jis)) {
-      out.append(jis);
-    } else {
+    if (!ToJis(group.charset, group.bytes, out))
       out.append(value.substr(group.begin, group.end - group.begin));
-    }
     have_group = false;
   };
 

@@ -42,4 +42,19 @@ TEST(Charset, UnmappableAndBrokenInput) {
   EXPECT_FALSE(ruvivaz::CharsetToCp932("x-no-such-charset", "abc", cp932));
 }
 
+TEST(Charset, EachConversionStartsAfreshAfterBrokenInput) {
+  // The converters are kept between calls: input cut inside a character must not leave
+  // anything behind for the next text.
+  const std::string broken_utf8[] = {"\xE3", "\xE3\x81", "a\xF0\x9F", "\xC3"};
+  for (const std::string& text : broken_utf8) {
+    EXPECT_EQ(ruvivaz::Utf8ToCp932(text).substr(text[0] == 'a' ? 1 : 0), "\x81\xAC") << text;
+    EXPECT_EQ(ruvivaz::Utf8ToCp932("\x81\xE3\x81\x82z"), "\x81\xAC\x82\xA0z");  // stray, あ
+  }
+  const std::string broken_cp932[] = {"\x82", "a\x88", "\xFF"};
+  for (const std::string& text : broken_cp932) {
+    ruvivaz::Cp932ToUtf8(text);
+    EXPECT_EQ(ruvivaz::Cp932ToUtf8("\x82\xA0z"), "\xE3\x81\x82z") << text;
+  }
+}
+
 }  // namespace
