@@ -63,14 +63,14 @@ TEST_F(ReadingTest, EverySortKeepsTheCaretOnTheSameMail) {
     const char* from;
     const char* subject;
     int day;
-  } specs[] = {{"mika@example.jp", "Re: bravo", 3},
+  } rows[] = {{"mika@example.jp", "Re: bravo", 3},
                {"aki@example.jp", "delta", 1},
                {"zen@example.jp", "alpha", 4},
                {"kei@example.jp", "charlie", 2}};
-  for (const auto& spec : specs) {
-    TestMail mail = NumberedMail(spec.day);
-    mail.from = QString::fromLatin1(spec.from);
-    mail.subject = QString::fromLatin1(spec.subject);
+  for (const auto& row : rows) {
+    TestMail mail = NumberedMail(row.day);
+    mail.from = QString::fromLatin1(row.from);
+    mail.subject = QString::fromLatin1(row.subject);
     mails.push_back(mail);
   }
   home().AddMails(kKeep, mails);
