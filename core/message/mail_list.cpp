@@ -8,6 +8,7 @@
 #include "core/message/header_text.h"
 #include "core/message/list_fields.h"
 #include "core/message/message_reader.h"
+#include "lib/platform/vector_state.h"
 
 namespace message {
 namespace {
@@ -132,16 +133,6 @@ class KeyOrder {
   const RecordOrder& records_;
 };
 
-// Some libraries of a GUI process leave the upper halves of the AVX registers in use, and
-// until they are cleared every SSE instruction of ours pays for it: building the sort table
-// took half as long again in the main window as on the command line. Clearing them is
-// always safe between functions (no caller keeps anything there).
-void ClearUpperVectorState() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper");
-#endif
-}
-
 // Moves the records so that row r holds what row order[r] held, one record at a time.
 void ApplyOrder(SortRecord* table, std::vector<uint32_t>& order) {
   for (uint32_t start = 0; start < order.size(); ++start) {
@@ -186,7 +177,7 @@ void MailList::BuildSortTable() {
   record_count_ = static_cast<size_t>(count);
   table_folder_ = folder_.GetName();
 
-  ClearUpperVectorState();
+  platform::ClearUpperVectorState();
   MessageReader reader(folder_);
   // One read of the whole index instead of one per message; without it, one per message.
   std::vector<store::IndexEntry> entries;

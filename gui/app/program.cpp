@@ -15,6 +15,7 @@
 #include "gui/app/offscreen_notes.h"
 #include "gui/app/widget_prompt.h"
 #include "lib/platform/config_dir.h"
+#include "lib/platform/vector_state.h"
 
 namespace mirl {
 namespace {
@@ -58,6 +59,9 @@ void PrepareEnvironment(int argc, char** argv) {
 }
 
 int RunProgram(QApplication& qt_app) {
+  // Creating the application leaves the upper vector state in use; clear it once so that
+  // the work that follows does not pay for it.
+  platform::ClearUpperVectorState();
   if (QGuiApplication::platformName() == QStringLiteral("offscreen")) SilenceOffscreenNotes();
   QApplication::setApplicationName(QStringLiteral("mirl3"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(kMainTitle));
