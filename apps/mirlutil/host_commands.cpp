@@ -141,7 +141,8 @@ std::string Sjis(const std::string& utf8) { return ruvivaz::Utf8ToCp932(utf8); }
 int OpenSession(const Options& options) {
   const std::optional<std::string> password = Password(options);
   if (!password) return -1;
-  const int handle = ruzirir::SessionOpen(Sjis(options.user), Sjis(*password), options.host, options.profile);
+  const int handle =
+      ruzirir::SessionOpen(Sjis(options.user), Sjis(*password), options.host, options.profile);
   if (handle < 0) std::fprintf(stderr, "mirlutil: unusable host '%s'\n", options.host.c_str());
   return handle;
 }
@@ -166,8 +167,8 @@ int Receive(const Args& args) {
     if (handle < 0) return 1;
     TerminalListener listener;
     int waiting = 0;
-    const int written = ruzirir::MailboxTransfer(handle, listener, Sjis(options.positional[0]), options.remove,
-                                                 options.mode, &waiting);
+    const int written = ruzirir::MailboxTransfer(handle, listener, Sjis(options.positional[0]),
+                                                 options.remove, options.mode, &waiting);
     ruzirir::SessionClose(handle);
     if (written < 0) return 1;
     std::printf("%d\n", written);
@@ -256,7 +257,8 @@ int Send(const Args& args) {
     TerminalListener listener;
     int result = ruzirir::SendBegin(handle, listener);
     if (result == 0) {
-      result = ruzirir::SendMail(handle, listener, request, "Mirl3 for Windows 32Bit [Version 2.21]");
+      result =
+          ruzirir::SendMail(handle, listener, request, "Mirl3 for Windows 32Bit [Version 2.21]");
       ruzirir::SendEnd(handle);
     }
     ruzirir::SessionClose(handle);
@@ -267,19 +269,21 @@ int Send(const Args& args) {
   return status;
 }
 
-
 const Command kCommands[] = {
     {"receive",
      "receive --host H [--pop-port N] [--security tls|starttls|none] [--ca FILE] --user U "
-     "--password-env VAR [--mode 0|1|2] [--delete] [--state-dir DIR] OUTFILE   (prints the number of mails written)",
+     "--password-env VAR [--mode 0|1|2] [--delete] [--state-dir DIR] OUTFILE   (prints the number "
+     "of mails written)",
      &Receive},
     {"waiting",
      "waiting --host H [--pop-port N] [--security tls|starttls|none] [--ca FILE] --user U "
      "--password-env VAR [--state-dir DIR]   (prints the number of mails waiting)",
      &Waiting},
     {"send",
-     "send --host H [--smtp-port N] [--security tls|starttls|none] [--ca FILE] --user U --password-env VAR "
-     "--from ADDR [--name NAME] --to LIST [--cc LIST] [--bcc LIST] [--reply-to ADDR] [--subject TEXT] "
+     "send --host H [--smtp-port N] [--security tls|starttls|none] [--ca FILE] --user U "
+     "--password-env VAR "
+     "--from ADDR [--name NAME] --to LIST [--cc LIST] [--bcc LIST] [--reply-to ADDR] [--subject "
+     "TEXT] "
      "[--code jis|sjis|euc] [--attach FILE]... [--signature FILE] BODYFILE",
      &Send},
 };

@@ -62,7 +62,8 @@ std::string EnvelopeAddress(const std::string& item) {
   const size_t open = item.rfind('<');
   if (open != std::string::npos) {
     const size_t close = item.find('>', open);
-    return Trim(item.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+    return Trim(
+        item.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
   }
   std::string bare;
   int comment = 0;

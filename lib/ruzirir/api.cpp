@@ -61,17 +61,16 @@ int SessionOpen(const std::string& login, const std::string& password, const std
   return SessionTable::Instance().Open(std::move(session));
 }
 
-int MailboxTransfer(int handle, HostListener& listener, const std::string& path,
-                    bool delete_after, int read_mode, int* waiting_after) {
+int MailboxTransfer(int handle, HostListener& listener, const std::string& path, bool delete_after,
+                    int read_mode, int* waiting_after) {
   const SessionLease lease(handle, listener);
   Session* session = lease.get();
   if (session == nullptr) return -1;
   const std::string password = SessionTable::Instance().PasswordFor(*session);
   Pop3Receiver receiver(*session, password, listener);
-  const int result = path.empty()
-                         ? receiver.CountWaiting()
-                         : receiver.Transfer(platform::NativePath(path), delete_after, read_mode,
-                                             waiting_after);
+  const int result = path.empty() ? receiver.CountWaiting()
+                                  : receiver.Transfer(platform::NativePath(path), delete_after,
+                                                      read_mode, waiting_after);
   if (receiver.logged_in()) SessionTable::Instance().RememberLogin(*session, password);
   return result;
 }

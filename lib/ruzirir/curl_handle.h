@@ -29,7 +29,9 @@ class CurlHandle {
 
   // What the host said during the last Perform (without CR LF): its refusal when it
   // refused something, else its last reply line; empty when it said nothing.
-  const std::string& last_reply() const { return error_reply_.empty() ? last_reply_ : error_reply_; }
+  const std::string& last_reply() const {
+    return error_reply_.empty() ? last_reply_ : error_reply_;
+  }
   // curl's own description of the last failure.
   std::string error_text(CURLcode code) const;
 

@@ -89,8 +89,9 @@ int DataFileFetch(int handle, HostListener& listener, const std::string& name,
   const std::string password = SessionTable::Instance().PasswordFor(*session);
   if (name.find("://") != std::string::npos) {
     if (!IsAllowedUrl(name)) {
-      listener.ReportError(ConnectionFailureMessage(HostTask::kFetch, name, CURLE_UNSUPPORTED_PROTOCOL,
-                                                    curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL), {}));
+      listener.ReportError(
+          ConnectionFailureMessage(HostTask::kFetch, name, CURLE_UNSUPPORTED_PROTOCOL,
+                                   curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL), {}));
       return -1;
     }
     url = name;

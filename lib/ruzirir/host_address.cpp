@@ -114,7 +114,8 @@ bool ParseHostAddress(const std::string& text, const ConnectionProfile& profile,
     address->smtp = {profile.smtp_host.empty() ? part.host : profile.smtp_host,
                      profile.smtp_port ? profile.smtp_port : DefaultSmtpPort(part.security),
                      part.security};
-    if (part.port != 0) (part.scheme == Scheme::kSmtp ? address->smtp : address->pop).port = part.port;
+    if (part.port != 0)
+      (part.scheme == Scheme::kSmtp ? address->smtp : address->pop).port = part.port;
     return true;
   }
 

@@ -50,14 +50,19 @@ std::string ConnectionFailureMessage(HostTask task, const std::string& host, CUR
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
       why = Text("ﾎｽﾄ ") + host +
-            Text(" の証明書を確認できないため、接続を中止しました。証明書が正しいか、認証局(CA)の設定を確認してください。");
+            Text(
+                " の証明書を確認できないため、接続を中止しました。証明書が正しいか、認証局(CA)"
+                "の設定を確認してください。");
       break;
     case CURLE_SSL_CONNECT_ERROR:
       why = Text("ﾎｽﾄ ") + host + Text(" との暗号化(TLS)接続を確立できませんでした。");
       break;
     case CURLE_USE_SSL_FAILED:
       why = Text("ﾎｽﾄ ") + host +
-            Text(" は暗号化(TLS)に対応していないため、接続を中止しました。暗号化なしで接続するには接続設定で明示的に指定してください。");
+            Text(
+                " は暗号化(TLS)"
+                "に対応していないため、接続を中止しました。暗号化なしで接続するには接続設定で明示的"
+                "に指定してください。");
       break;
     case CURLE_LOGIN_DENIED:
     case CURLE_AUTH_ERROR:
@@ -86,8 +91,7 @@ std::string NoUidlMessage() {
 }
 
 std::string MailFileWriteMessage(const std::string& path) {
-  return Text("受信ﾌｧｲﾙ ") + path +
-         Text(" に書き込めませんでした。ﾎｽﾄのﾒｰﾙは削除していません。");
+  return Text("受信ﾌｧｲﾙ ") + path + Text(" に書き込めませんでした。ﾎｽﾄのﾒｰﾙは削除していません。");
 }
 
 std::string ReadStateWriteMessage(const std::string& path) {

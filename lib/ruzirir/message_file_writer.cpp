@@ -46,9 +46,11 @@ bool MessageFileWriter::Write(std::string_view data) {
         run = p;
       }
     }
-    const auto* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const auto* newline =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     const char* line_end = newline != nullptr ? newline : end;
-    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(line_end - p)));
+    const auto* cr =
+        static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(line_end - p)));
     if (cr != nullptr && cr + 1 != newline) {
       // A CR of its own ends a line too (at the end of the piece, an LF may follow next).
       Put({run, static_cast<size_t>(cr - run)});

@@ -36,7 +36,8 @@ Pop3Receiver::Pop3Receiver(const Session& session, std::string password, HostLis
   curl_.Configure(pop, session_.profile.ca_file, session_.profile.timeout_seconds, session_.login,
                   password_);
   if (!session_.profile.pop_login_options.empty()) {
-    curl_easy_setopt(curl_.get(), CURLOPT_LOGIN_OPTIONS, session_.profile.pop_login_options.c_str());
+    curl_easy_setopt(curl_.get(), CURLOPT_LOGIN_OPTIONS,
+                     session_.profile.pop_login_options.c_str());
   }
 }
 
@@ -63,8 +64,8 @@ int Pop3Receiver::OnTransferProgress(void* self, curl_off_t, curl_off_t, curl_of
 }
 
 void Pop3Receiver::ReportFailure(CURLcode code) {
-  listener_.ReportError(ConnectionFailureMessage(HostTask::kReceive, session_.address.pop.host, code,
-                                                 curl_.error_text(code), curl_.last_reply()));
+  listener_.ReportError(ConnectionFailureMessage(HostTask::kReceive, session_.address.pop.host,
+                                                 code, curl_.error_text(code), curl_.last_reply()));
 }
 
 int Pop3Receiver::Fail(const std::string& native_path) {
@@ -150,10 +151,10 @@ bool Pop3Receiver::Retrieve(long number, MessageFileWriter& writer,
   } else if (code == CURLE_OK || code == CURLE_WRITE_ERROR) {
     listener_.ReportError(MailFileWriteMessage(native_path));
   } else {
-    listener_.ReportError(
-        ConnectionFailureMessage(HostTask::kReceive, session_.address.pop.host, code,
-                                 curl_.error_text(code), curl_.last_reply()) +
-        NothingDeletedNote());
+    listener_.ReportError(ConnectionFailureMessage(HostTask::kReceive, session_.address.pop.host,
+                                                   code, curl_.error_text(code),
+                                                   curl_.last_reply()) +
+                          NothingDeletedNote());
   }
   return false;
 }

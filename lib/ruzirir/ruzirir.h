@@ -13,9 +13,9 @@ namespace ruzirir {
 // How the connection to the host is secured. TLS is required unless kNone is chosen
 // explicitly; certificates are always verified (system store, or ca_file when given).
 enum class Security {
-  kStartTls,    // plain port, upgraded with STLS / STARTTLS; refused if the host cannot
-  kTlsImplicit, // TLS from the first byte (pop3s, smtps)
-  kNone,        // plain text: only when configured so
+  kStartTls,     // plain port, upgraded with STLS / STARTTLS; refused if the host cannot
+  kTlsImplicit,  // TLS from the first byte (pop3s, smtps)
+  kNone,         // plain text: only when configured so
 };
 
 // What one host name cannot say. Zero ports and empty names take the defaults: the
@@ -53,8 +53,8 @@ enum KanjiCode { kKanjiEuc = 0, kKanjiJis = 1, kKanjiSjis = 2 };
 enum MailType { kMailText = 0, kMailBinary = 1, kMailWithAttachment = 2 };
 
 struct Attachment {
-  std::string path;  // the file to send
-  std::string name;  // the name the receiver sees; empty: the last part of path
+  std::string path;             // the file to send
+  std::string name;             // the name the receiver sees; empty: the last part of path
   bool path_is_base64 = false;  // path already holds the file's Base64 text
 };
 
@@ -62,12 +62,12 @@ struct SendRequest {
   std::string from_address;  // MailAdr, else the login name
   std::string to;            // comma-separated
   std::string cc;
-  std::string bcc;           // recipients only: never a header
+  std::string bcc;  // recipients only: never a header
   std::string reply_to;
-  std::string full_name;     // RealUserName
+  std::string full_name;  // RealUserName
   std::string subject;
-  std::string body_path;     // kMailBinary: the Base64 text of the whole file
-  std::string signature_path;  // empty: no signature
+  std::string body_path;                // kMailBinary: the Base64 text of the whole file
+  std::string signature_path;           // empty: no signature
   std::vector<Attachment> attachments;  // kMailWithAttachment
   int kanji_code = kKanjiSjis;
   int type = kMailText;
@@ -77,10 +77,10 @@ struct SendRequest {
 // from outside so the form is reproducible.
 struct WireContext {
   std::time_t date = 0;
-  int utc_offset_minutes = 0;   // of the Date header, e.g. 540 for +0900
-  std::string message_id;       // without the angle brackets
-  std::string mailer;           // X-Mailer
-  std::string boundary_seed;    // makes the multipart boundary; any text
+  int utc_offset_minutes = 0;  // of the Date header, e.g. 540 for +0900
+  std::string message_id;      // without the angle brackets
+  std::string mailer;          // X-Mailer
+  std::string boundary_seed;   // makes the multipart boundary; any text
 };
 
 // Start and stop the library (libcurl). RuziRirStartup returns 0 when ready.
@@ -89,9 +89,9 @@ void RuziRirCleanup();
 
 // A session with the host named by `host` ("name", "name:port", or a pop3://, pop3s://,
 // smtp:// or smtps:// URL; or one POP3 and one SMTP host separated by a blank or a comma,
-// "pop3://in.example.jp:2110 smtp://out.example.jp:2587"). An empty password uses the password of the last successful
-// login with the same login name and host (kept in memory only). -1 when the host text
-// is unusable. Nothing is sent until the first transfer.
+// "pop3://in.example.jp:2110 smtp://out.example.jp:2587"). An empty password uses the password of
+// the last successful login with the same login name and host (kept in memory only). -1 when the
+// host text is unusable. Nothing is sent until the first transfer.
 int SessionOpen(const std::string& login, const std::string& password, const std::string& host,
                 const ConnectionProfile& profile = {});
 
@@ -105,8 +105,8 @@ enum ReadMode { kUnreadOnly = 0, kAlsoRead = 1, kDeleteReadFirst = 2 };
 // delete_after) and remembered as received only once the file is complete on disk.
 // *waiting_after receives the count a later call without a path returns when nothing new
 // arrives.
-int MailboxTransfer(int handle, HostListener& listener, const std::string& path,
-                    bool delete_after, int read_mode, int* waiting_after);
+int MailboxTransfer(int handle, HostListener& listener, const std::string& path, bool delete_after,
+                    int read_mode, int* waiting_after);
 
 // Fetches a file: a URL (http, https, ftp, ftps, file) as it stands, a plain path from
 // the mail host over FTP with the session's login. 0 only when the whole file arrived at

@@ -19,8 +19,8 @@ struct Session {
   Session& operator=(const Session&) = delete;
 
   std::string login;
-  std::string password;  // empty: the remembered password of this login and host
-  std::string host_text; // as given, the key of the remembered password
+  std::string password;   // empty: the remembered password of this login and host
+  std::string host_text;  // as given, the key of the remembered password
   HostAddress address;
   ConnectionProfile profile;
   std::unique_ptr<SmtpSender> sender;  // between SendBegin and SendEnd

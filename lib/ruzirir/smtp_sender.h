@@ -23,8 +23,8 @@ class SmtpSender {
   // Connects and logs in; false after reporting why.
   bool Begin(HostListener& listener);
   // Sends the wire form to the envelope's recipients; false after reporting why.
-  bool Send(HostListener& listener, const std::string& from, const std::vector<std::string>& recipients,
-            const std::string& wire);
+  bool Send(HostListener& listener, const std::string& from,
+            const std::vector<std::string>& recipients, const std::string& wire);
 
  private:
   const Session& session_;

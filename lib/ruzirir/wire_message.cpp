@@ -205,8 +205,8 @@ std::string FilenameParameter(const std::string& cp932_name) {
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     std::string encoded;
-    if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-        c == '.' || c == '-' || c == '_') {
+    if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= 'a' && byte <= 'z') || c == '.' || c == '-' || c == '_') {
       encoded = c;
     } else {
       char hex[4];
@@ -220,8 +220,8 @@ std::string FilenameParameter(const std::string& cp932_name) {
   if (pieces.size() == 1) return "filename*=UTF-8''" + pieces[0];
   std::string out;
   for (size_t i = 0; i < pieces.size(); ++i) {
-    out += (i == 0 ? "" : ";\r\n ") + std::string("filename*") + std::to_string(i) + "*=" +
-           (i == 0 ? "UTF-8''" : "") + pieces[i];
+    out += (i == 0 ? "" : ";\r\n ") + std::string("filename*") + std::to_string(i) +
+           "*=" + (i == 0 ? "UTF-8''" : "") + pieces[i];
   }
   return out;
 }
@@ -273,8 +273,8 @@ TextPart MakeTextPart(const std::string& sjis_lf_text, int kanji_code) {
     return part;
   }
   const bool euc = kanji_code == kKanjiEuc;
-  part.headers = std::string("Content-Type: text/plain; charset=") + (euc ? "EUC-JP" : "Shift_JIS") +
-                 "\r\nContent-Transfer-Encoding: base64\r\n";
+  part.headers = std::string("Content-Type: text/plain; charset=") +
+                 (euc ? "EUC-JP" : "Shift_JIS") + "\r\nContent-Transfer-Encoding: base64\r\n";
   part.body = Base64Lines(LfToCrLf(euc ? ruvivaz::SjisToEuc(sjis_lf_text) : sjis_lf_text));
   return part;
 }
@@ -299,9 +299,12 @@ struct HeaderField {
 
 bool BuildWireMessage(const SendRequest& request, const WireContext& context, std::string* wire,
                       std::string* error) {
-  const HeaderField fields[] = {{"From", request.from_address}, {"To", request.to},
-                                {"Cc", request.cc},             {"Bcc", request.bcc},
-                                {"Reply-To", request.reply_to}, {"From", request.full_name},
+  const HeaderField fields[] = {{"From", request.from_address},
+                                {"To", request.to},
+                                {"Cc", request.cc},
+                                {"Bcc", request.bcc},
+                                {"Reply-To", request.reply_to},
+                                {"From", request.full_name},
                                 {"Subject", request.subject}};
   for (const HeaderField& field : fields) {
     if (field.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
@@ -373,9 +376,11 @@ bool BuildWireMessage(const SendRequest& request, const WireContext& context, st
       *error = FileReadMessage(attachment.path);
       return false;
     }
-    const std::string name = attachment.name.empty() ? LastPathPart(attachment.path) : attachment.name;
-    attachment_parts.push_back(AttachmentHeaders(name) + "\r\n" +
-                               (attachment.path_is_base64 ? RewrapBase64(data) : Base64Lines(data)));
+    const std::string name =
+        attachment.name.empty() ? LastPathPart(attachment.path) : attachment.name;
+    attachment_parts.push_back(
+        AttachmentHeaders(name) + "\r\n" +
+        (attachment.path_is_base64 ? RewrapBase64(data) : Base64Lines(data)));
   }
   std::string all = text.body;
   for (const std::string& part : attachment_parts) all += part;

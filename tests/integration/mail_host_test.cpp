@@ -1,5 +1,7 @@
 // The mail host library against the real loopback host of scripts/mailhost: Postfix takes
 // the mail, Dovecot hands it out again.
+#include "mail_host.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "cutting_proxy.h"
 #include "lib/ruvivaz/ruvivaz.h"
 #include "lib/ruzirir/ruzirir.h"
-#include "mail_host.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ using integration::MailHost;
 
 class Listener : public ruzirir::HostListener {
  public:
-  void ReportError(const std::string& message) override { errors += ruvivaz::Cp932ToUtf8(message) + "\n"; }
+  void ReportError(const std::string& message) override {
+    errors += ruvivaz::Cp932ToUtf8(message) + "\n";
+  }
   bool Progress(Phase, long, long) override { return true; }
   std::string errors;
 };
@@ -74,18 +77,23 @@ class MailHostTest : public ::testing::Test {
   }
 
   // Writes a small mail file and returns its path.
-  std::string MailFile(const std::string& name, const std::string& subject, size_t body_bytes = 40) {
+  std::string MailFile(const std::string& name, const std::string& subject,
+                       size_t body_bytes = 40) {
     const fs::path path = dir_ / name;
     std::string body;
-    while (body.size() < body_bytes) body += "line of the body " + std::to_string(body.size()) + "\n";
-    std::ofstream(path, std::ios::binary) << "From: jiro@mirl.test\nTo: taro@mirl.test\nSubject: " << subject
-                                          << "\n\n.starts with a dot\n" << body;
+    while (body.size() < body_bytes)
+      body += "line of the body " + std::to_string(body.size()) + "\n";
+    std::ofstream(path, std::ios::binary)
+        << "From: jiro@mirl.test\nTo: taro@mirl.test\nSubject: " << subject
+        << "\n\n.starts with a dot\n"
+        << body;
     return path.string();
   }
 
   int Receive(const std::string& user, bool remove, int mode, Listener& listener) {
     const int handle = Open(user);
-    const int result = ruzirir::MailboxTransfer(handle, listener, mail_file_, remove, mode, nullptr);
+    const int result =
+        ruzirir::MailboxTransfer(handle, listener, mail_file_, remove, mode, nullptr);
     ruzirir::SessionClose(handle);
     return result;
   }
@@ -125,7 +133,8 @@ TEST_F(MailHostTest, SentMailArrivesByteForByteInEveryKanjiCode) {
     pop3s.security = ruzirir::Security::kTlsImplicit;
     pop3s.pop_port = host_.pop3s_port;
     const int receiver = Open("hanako", "", pop3s);
-    ASSERT_EQ(ruzirir::MailboxTransfer(receiver, listener, mail_file_, true, 0, nullptr), 1) << listener.errors;
+    ASSERT_EQ(ruzirir::MailboxTransfer(receiver, listener, mail_file_, true, 0, nullptr), 1)
+        << listener.errors;
     ruzirir::SessionClose(receiver);
     const auto mails = SplitMessageFile(ReadAll(mail_file_));
     ASSERT_EQ(mails.size(), 1u);
@@ -179,7 +188,8 @@ TEST_F(MailHostTest, ReadModesWithAndWithoutDelete) {
     const int handle = Open("taro");
     EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 1);
     int waiting = -1;
-    const int written = ruzirir::MailboxTransfer(handle, listener, mail_file_, c.remove, c.mode, &waiting);
+    const int written =
+        ruzirir::MailboxTransfer(handle, listener, mail_file_, c.remove, c.mode, &waiting);
     EXPECT_EQ(written, static_cast<int>(c.subjects.size())) << listener.errors;
     EXPECT_EQ(waiting, 0);
     EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 0);
@@ -187,7 +197,8 @@ TEST_F(MailHostTest, ReadModesWithAndWithoutDelete) {
     std::vector<std::string> subjects;
     for (const std::string& mail : SplitMessageFile(ReadAll(mail_file_))) {
       std::smatch subject;
-      if (std::regex_search(mail, subject, std::regex("Subject: ([^\r]*)"))) subjects.push_back(subject[1]);
+      if (std::regex_search(mail, subject, std::regex("Subject: ([^\r]*)")))
+        subjects.push_back(subject[1]);
       EXPECT_NE(mail.find("\r\n.starts with a dot\r\n"), std::string::npos);
     }
     EXPECT_EQ(subjects, c.subjects);
@@ -260,7 +271,8 @@ TEST_F(MailHostTest, UnknownRecipientFailsTheSend) {
 // and the next receive gets every mail exactly once.
 TEST_F(MailHostTest, ConnectionCutMidDownloadLosesNothing) {
   MailHost::Clear("taro");
-  MailHost::Seed("taro", {MailFile("a", "one", 50000), MailFile("b", "two", 200000), MailFile("c", "three", 1000)});
+  MailHost::Seed("taro", {MailFile("a", "one", 50000), MailFile("b", "two", 200000),
+                          MailFile("c", "three", 1000)});
   integration::CuttingProxy proxy(host_.pop3s_port, 120000);
   ruzirir::ConnectionProfile profile = host_.Profile((dir_ / "state").string());
   profile.security = ruzirir::Security::kTlsImplicit;
@@ -291,7 +303,8 @@ TEST_F(MailHostTest, LoginMethods) {
     profile.pop_login_options = options;
     Listener listener;
     const int handle = Open("jiro", "", profile);
-    EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 1) << listener.errors;
+    EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 1)
+        << listener.errors;
     ruzirir::SessionClose(handle);
   }
 }
@@ -304,10 +317,11 @@ TEST_F(MailHostTest, MirlutilSendsAndReceives) {
   MailHost::Clear("saburo");
   std::ofstream(dir_ / "body.txt") << "三郎さん\n資料を添付します。\n";
   std::ofstream(dir_ / "資料.bin", std::ios::binary) << std::string("\x00\x01\xff binary", 10);
-  const std::string common = " --host 127.0.0.1 --ca " + host_.ca_file + " --password-env MIRL_TEST_PASSWORD";
+  const std::string common =
+      " --host 127.0.0.1 --ca " + host_.ca_file + " --password-env MIRL_TEST_PASSWORD";
   auto run = [&](const std::string& password, const std::string& arguments, std::string* out) {
-    const std::string command = "MIRL_TEST_PASSWORD=" + password + " " + mirlutil + " " + arguments + " 2>" +
-                                (dir_ / "stderr").string();
+    const std::string command = "MIRL_TEST_PASSWORD=" + password + " " + mirlutil + " " +
+                                arguments + " 2>" + (dir_ / "stderr").string();
     FILE* pipe = popen(command.c_str(), "r");
     out->clear();
     char buffer[4096];
@@ -318,20 +332,21 @@ TEST_F(MailHostTest, MirlutilSendsAndReceives) {
   EXPECT_EQ(run("taro-pass",
                 "send" + common + " --smtp-port " + std::to_string(host_.submission_port) +
                     " --user taro --from taro@mirl.test --name '山田 太郎' --to saburo@mirl.test"
-                    " --subject '資料の送付' --code sjis --attach '" + (dir_ / "資料.bin").string() + "' '" +
-                    (dir_ / "body.txt").string() + "'",
+                    " --subject '資料の送付' --code sjis --attach '" +
+                    (dir_ / "資料.bin").string() + "' '" + (dir_ / "body.txt").string() + "'",
                 &out),
             0)
       << ReadAll(dir_ / "stderr");
   ASSERT_TRUE(MailHost::WaitForCount("saburo", 1));
-  const std::string pop = common + " --pop-port " + std::to_string(host_.pop3_port) + " --user saburo --state-dir " +
-                          (dir_ / "state").string();
+  const std::string pop = common + " --pop-port " + std::to_string(host_.pop3_port) +
+                          " --user saburo --state-dir " + (dir_ / "state").string();
   EXPECT_EQ(run("saburo-pass", "waiting" + pop, &out), 0);
   EXPECT_EQ(out, "1\n");
   EXPECT_EQ(run("saburo-pass", "receive" + pop + " " + (dir_ / "out.txt").string(), &out), 0);
   EXPECT_EQ(out, "1\n");
   const std::string received = ReadAll(dir_ / "out.txt");
-  EXPECT_NE(received.find("filename*=UTF-8''%E8%B3%87%E6%96%99.bin"), std::string::npos) << received;
+  EXPECT_NE(received.find("filename*=UTF-8''%E8%B3%87%E6%96%99.bin"), std::string::npos)
+      << received;
 
   EXPECT_EQ(run("wrong", "waiting" + pop, &out), 1);
   EXPECT_NE(ReadAll(dir_ / "stderr").find("ﾛｸﾞｲﾝできませんでした"), std::string::npos)

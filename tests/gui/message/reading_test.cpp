@@ -64,9 +64,9 @@ TEST_F(ReadingTest, EverySortKeepsTheCaretOnTheSameMail) {
     const char* subject;
     int day;
   } rows[] = {{"mika@example.jp", "Re: bravo", 3},
-               {"aki@example.jp", "delta", 1},
-               {"zen@example.jp", "alpha", 4},
-               {"kei@example.jp", "charlie", 2}};
+              {"aki@example.jp", "delta", 1},
+              {"zen@example.jp", "alpha", 4},
+              {"kei@example.jp", "charlie", 2}};
   for (const auto& row : rows) {
     TestMail mail = NumberedMail(row.day);
     mail.from = QString::fromLatin1(row.from);

@@ -43,13 +43,17 @@ TEST_F(DataFileFetchTest, WholeFileOrNothing) {
   std::ofstream(dir_ / "source.db", std::ios::binary) << data;
   const fs::path local = dir_ / "copy.db";
   RecordingListener listener;
-  EXPECT_EQ(ruzirir::DataFileFetch(handle_, listener, "file://" + (dir_ / "source.db").string(), local.string()), 0)
+  EXPECT_EQ(ruzirir::DataFileFetch(handle_, listener, "file://" + (dir_ / "source.db").string(),
+                                   local.string()),
+            0)
       << listener.AllErrors();
   EXPECT_EQ(ReadAll(local), data);
 
   // A failed fetch keeps the copy there was, and leaves no partial file beside it.
   RecordingListener missing;
-  EXPECT_NE(ruzirir::DataFileFetch(handle_, missing, "file://" + (dir_ / "gone.db").string(), local.string()), 0);
+  EXPECT_NE(ruzirir::DataFileFetch(handle_, missing, "file://" + (dir_ / "gone.db").string(),
+                                   local.string()),
+            0);
   EXPECT_FALSE(missing.errors.empty());
   EXPECT_EQ(ReadAll(local), data);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
@@ -57,7 +61,8 @@ TEST_F(DataFileFetchTest, WholeFileOrNothing) {
   RecordingListener refused;
   EXPECT_NE(ruzirir::DataFileFetch(handle_, refused, "scp://host/file", local.string()), 0);
   EXPECT_FALSE(refused.errors.empty());
-  EXPECT_NE(ruzirir::DataFileFetch(handle_ + 1000, refused, "file:///etc/hostname", local.string()), 0);
+  EXPECT_NE(ruzirir::DataFileFetch(handle_ + 1000, refused, "file:///etc/hostname", local.string()),
+            0);
 }
 
 }  // namespace

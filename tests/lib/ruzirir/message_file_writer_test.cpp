@@ -1,19 +1,20 @@
 // The message file a download is written into: CR LF lines, dot-stuffing, a "." line per
 // mail, whatever line ends the host used and however the data was cut into pieces.
+#include "lib/ruzirir/message_file_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "lib/ruzirir/message_file_writer.h"
-
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string Written(const std::vector<std::string_view>& pieces) {
-  const fs::path path = fs::temp_directory_path() / ("ruzirir_writer_" + std::to_string(::getpid()));
+  const fs::path path =
+      fs::temp_directory_path() / ("ruzirir_writer_" + std::to_string(::getpid()));
   ruzirir::MessageFileWriter writer;
   EXPECT_TRUE(writer.Open(path.string()));
   for (const std::string_view piece : pieces) EXPECT_TRUE(writer.Write(piece));

@@ -72,18 +72,21 @@ class Pop3ReceiverTest : public ::testing::Test {
 };
 
 TEST_F(Pop3ReceiverTest, WritesMessageFileThenRemembersAndDeletes) {
-  ScriptedServer server(Concat(Login(), {
-      ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n"),
-      ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
-      ScriptedServer::Exchange("RETR 2", "+OK\r\n" + kMail2 + "\r\n.\r\n"),
-      ScriptedServer::Exchange("DELE 1", "+OK\r\n"),
-      ScriptedServer::Exchange("DELE 2", "+OK\r\n"),
-      ScriptedServer::Exchange("QUIT", "+OK bye\r\n"),
-  }));
+  ScriptedServer server(
+      Concat(Login(), {
+                          ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n"),
+                          ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
+                          ScriptedServer::Exchange("RETR 2", "+OK\r\n" + kMail2 + "\r\n.\r\n"),
+                          ScriptedServer::Exchange("DELE 1", "+OK\r\n"),
+                          ScriptedServer::Exchange("DELE 2", "+OK\r\n"),
+                          ScriptedServer::Exchange("QUIT", "+OK bye\r\n"),
+                      }));
   RecordingListener listener;
   const int handle = Open(server);
   int waiting = -1;
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, mail_file_, true, ruzirir::kUnreadOnly, &waiting), 2)
+  EXPECT_EQ(
+      ruzirir::MailboxTransfer(handle, listener, mail_file_, true, ruzirir::kUnreadOnly, &waiting),
+      2)
       << listener.AllErrors();
   EXPECT_EQ(server.mismatch(), "");
   server.Finish();
@@ -104,10 +107,13 @@ TEST_F(Pop3ReceiverTest, UnreadOnlyRemembersReceivedMailAcrossSessions) {
                        ScriptedServer::Exchange("QUIT", "+OK\r\n")})));
   RecordingListener listener;
   const int handle = Open(server);
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kUnreadOnly, nullptr), 1)
+  EXPECT_EQ(
+      ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kUnreadOnly, nullptr),
+      1)
       << listener.AllErrors();
   // Counting: only uid-b is new.
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 1) << listener.AllErrors();
+  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 1)
+      << listener.AllErrors();
   const auto lines = server.Finish();
   EXPECT_EQ(server.mismatch(), "");
   EXPECT_FALSE(Contains(lines, "DELE"));
@@ -124,8 +130,12 @@ TEST_F(Pop3ReceiverTest, DeleteReadFirstDeletesOnlyMailAlreadyReceived) {
                        ScriptedServer::Exchange("QUIT", "+OK\r\n")})));
   RecordingListener listener;
   const int handle = Open(server);
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kUnreadOnly, nullptr), 1);
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kDeleteReadFirst, nullptr), 1)
+  EXPECT_EQ(
+      ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kUnreadOnly, nullptr),
+      1);
+  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kDeleteReadFirst,
+                                     nullptr),
+            1)
       << listener.AllErrors();
   server.Finish();
   EXPECT_EQ(server.mismatch(), "");
@@ -136,22 +146,29 @@ TEST_F(Pop3ReceiverTest, DeleteReadFirstDeletesOnlyMailAlreadyReceived) {
 // so it does not come again.
 TEST_F(Pop3ReceiverTest, RefusedDeleteKeepsMailRememberedAsReceived) {
   ScriptedServer server(Concat(
-      Concat(Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n.\r\n"),
-                              ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
-                              ScriptedServer::Exchange("QUIT", "+OK\r\n")}),
-             Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n"),
-                              ScriptedServer::Exchange("RETR 2", "+OK\r\n" + kMail2 + "\r\n.\r\n"),
-                              ScriptedServer::Exchange("DELE 1", "-ERR mailbox is locked\r\n")})),
+      Concat(
+          Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n.\r\n"),
+                           ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
+                           ScriptedServer::Exchange("QUIT", "+OK\r\n")}),
+          Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n"),
+                           ScriptedServer::Exchange("RETR 2", "+OK\r\n" + kMail2 + "\r\n.\r\n"),
+                           ScriptedServer::Exchange("DELE 1", "-ERR mailbox is locked\r\n")})),
       Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n"),
                        ScriptedServer::Exchange("QUIT", "+OK\r\n")})));
   RecordingListener listener;
   const int handle = Open(server);
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kUnreadOnly, nullptr), 1);
+  EXPECT_EQ(
+      ruzirir::MailboxTransfer(handle, listener, mail_file_, false, ruzirir::kUnreadOnly, nullptr),
+      1);
   RecordingListener refused;
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, refused, mail_file_, false, ruzirir::kDeleteReadFirst, nullptr), 1);
-  EXPECT_NE(refused.AllErrors().find("mailbox is locked"), std::string::npos) << refused.AllErrors();
+  EXPECT_EQ(ruzirir::MailboxTransfer(handle, refused, mail_file_, false, ruzirir::kDeleteReadFirst,
+                                     nullptr),
+            1);
+  EXPECT_NE(refused.AllErrors().find("mailbox is locked"), std::string::npos)
+      << refused.AllErrors();
   EXPECT_EQ(ReadAll(mail_file_), "Subject: two\r\n\r\nbare LF line\r\nlast\r\n.\r\n");
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 0) << listener.AllErrors();
+  EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 0)
+      << listener.AllErrors();
   server.Finish();
   EXPECT_EQ(server.mismatch(), "");
 }
@@ -170,13 +187,15 @@ TEST_F(Pop3ReceiverTest, HostWithoutUidl) {
                               ScriptedServer::Exchange("QUIT", "+OK\r\n")}))));
   RecordingListener keep;
   const int handle = Open(server);
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, keep, mail_file_, false, ruzirir::kUnreadOnly, nullptr), -1);
+  EXPECT_EQ(
+      ruzirir::MailboxTransfer(handle, keep, mail_file_, false, ruzirir::kUnreadOnly, nullptr), -1);
   ASSERT_EQ(keep.errors.size(), 1u);
   EXPECT_NE(keep.errors[0].find("UIDL"), std::string::npos) << keep.errors[0];
   EXPECT_EQ(ReadAll(mail_file_), "");
 
   RecordingListener remove;
-  EXPECT_EQ(ruzirir::MailboxTransfer(handle, remove, mail_file_, true, ruzirir::kUnreadOnly, nullptr), 1)
+  EXPECT_EQ(
+      ruzirir::MailboxTransfer(handle, remove, mail_file_, true, ruzirir::kUnreadOnly, nullptr), 1)
       << remove.AllErrors();
   const auto lines = server.Finish();
   EXPECT_EQ(server.mismatch(), "");
@@ -184,17 +203,19 @@ TEST_F(Pop3ReceiverTest, HostWithoutUidl) {
 }
 
 TEST_F(Pop3ReceiverTest, RefusedLoginReportsTheHostsReply) {
-  ScriptedServer server({ScriptedServer::Accept("+OK ready\r\n"),
-                         ScriptedServer::Exchange("CAPA", "+OK\r\nUSER\r\nUIDL\r\n.\r\n"),
-                         ScriptedServer::Exchange("USER taro", "+OK\r\n"),
-                         ScriptedServer::Exchange("PASS wrong", "-ERR [AUTH] Authentication failed.\r\n")});
+  ScriptedServer server(
+      {ScriptedServer::Accept("+OK ready\r\n"),
+       ScriptedServer::Exchange("CAPA", "+OK\r\nUSER\r\nUIDL\r\n.\r\n"),
+       ScriptedServer::Exchange("USER taro", "+OK\r\n"),
+       ScriptedServer::Exchange("PASS wrong", "-ERR [AUTH] Authentication failed.\r\n")});
   RecordingListener listener;
   const int handle = Open(server, "wrong");
   EXPECT_LT(ruzirir::MailboxTransfer(handle, listener, "", false, 0, nullptr), 0);
   server.Finish();
   ASSERT_EQ(listener.errors.size(), 1u);
   EXPECT_NE(listener.errors[0].find("ﾛｸﾞｲﾝ"), std::string::npos) << listener.errors[0];
-  EXPECT_NE(listener.errors[0].find("Authentication failed"), std::string::npos) << listener.errors[0];
+  EXPECT_NE(listener.errors[0].find("Authentication failed"), std::string::npos)
+      << listener.errors[0];
 }
 
 // The connection breaks in the middle of the second mail, or the user cancels: the
@@ -220,18 +241,24 @@ TEST_F(Pop3ReceiverTest, InterruptedTransferKeepsEverythingOnTheHost) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    Steps steps = Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n")});
+    Steps steps =
+        Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n")});
     steps = Concat(steps, c.tail);
     // The next count sees both mails as waiting.
-    steps = Concat(steps, Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n")}));
+    steps = Concat(
+        steps,
+        Concat(Login(), {ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n2 uid-b\r\n.\r\n")}));
     ScriptedServer server(steps);
     RecordingListener listener(c.cancel_at);
     const int handle = Open(server);
-    EXPECT_EQ(ruzirir::MailboxTransfer(handle, listener, mail_file_, true, ruzirir::kUnreadOnly, nullptr), -1);
+    EXPECT_EQ(
+        ruzirir::MailboxTransfer(handle, listener, mail_file_, true, ruzirir::kUnreadOnly, nullptr),
+        -1);
     EXPECT_FALSE(listener.errors.empty());
     EXPECT_EQ(ReadAll(mail_file_), "");
     RecordingListener counter;
-    EXPECT_EQ(ruzirir::MailboxTransfer(handle, counter, "", false, 0, nullptr), 2) << counter.AllErrors();
+    EXPECT_EQ(ruzirir::MailboxTransfer(handle, counter, "", false, 0, nullptr), 2)
+        << counter.AllErrors();
     const auto lines = server.Finish();
     EXPECT_EQ(server.mismatch(), "");
     EXPECT_FALSE(Contains(lines, "DELE"));
@@ -248,9 +275,11 @@ TEST_F(Pop3ReceiverTest, EmptyPasswordUsesTheLastSuccessfulLogin) {
                                                 ScriptedServer::Exchange("QUIT", "+OK\r\n")})));
   RecordingListener listener;
   const int first = Open(server);
-  EXPECT_EQ(ruzirir::MailboxTransfer(first, listener, "", false, 0, nullptr), 0) << listener.AllErrors();
+  EXPECT_EQ(ruzirir::MailboxTransfer(first, listener, "", false, 0, nullptr), 0)
+      << listener.AllErrors();
   const int second = Open(server, "");
-  EXPECT_EQ(ruzirir::MailboxTransfer(second, listener, "", false, 0, nullptr), 0) << listener.AllErrors();
+  EXPECT_EQ(ruzirir::MailboxTransfer(second, listener, "", false, 0, nullptr), 0)
+      << listener.AllErrors();
   server.Finish();
   EXPECT_EQ(server.mismatch(), "");
 }
@@ -275,11 +304,12 @@ TEST_F(Pop3ReceiverTest, SessionCannotBePulledAwayDuringATransfer) {
     int nested_result = 0;
     std::string nested_errors;
   };
-  ScriptedServer server(Concat(Login(), {
-      ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n.\r\n"),
-      ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
-      ScriptedServer::Exchange("QUIT", "+OK\r\n"),
-  }));
+  ScriptedServer server(
+      Concat(Login(), {
+                          ScriptedServer::Exchange("UIDL", "+OK\r\n1 uid-a\r\n.\r\n"),
+                          ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
+                          ScriptedServer::Exchange("QUIT", "+OK\r\n"),
+                      }));
   Meddler listener;
   listener.handle = Open(server);
   EXPECT_EQ(ruzirir::MailboxTransfer(listener.handle, listener, mail_file_, false, 0, nullptr), 1)

@@ -83,11 +83,13 @@ void ScriptedServer::Run() {
       SendAll(client, step.reply);
       continue;
     }
-    if (client < 0 || !ReadLine(client, &line)) return fail("expected '" + step.expect + "', got nothing");
+    if (client < 0 || !ReadLine(client, &line))
+      return fail("expected '" + step.expect + "', got nothing");
     note(line);
     const bool wildcard = !step.expect.empty() && step.expect.back() == '*';
-    const bool matches = wildcard ? line.rfind(step.expect.substr(0, step.expect.size() - 1), 0) == 0
-                                  : line == step.expect;
+    const bool matches = wildcard
+                             ? line.rfind(step.expect.substr(0, step.expect.size() - 1), 0) == 0
+                             : line == step.expect;
     if (!matches) {
       fail("expected '" + step.expect + "', got '" + line + "'");
       close(client);

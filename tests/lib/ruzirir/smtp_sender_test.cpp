@@ -51,8 +51,8 @@ class SmtpSenderTest : public ::testing::Test {
     ruzirir::ConnectionProfile profile;
     profile.security = ruzirir::Security::kNone;
     profile.timeout_seconds = 5;
-    return ruzirir::SessionOpen("taro", "secret", "smtp://127.0.0.1:" + std::to_string(server.port()),
-                                profile);
+    return ruzirir::SessionOpen("taro", "secret",
+                                "smtp://127.0.0.1:" + std::to_string(server.port()), profile);
   }
 
   std::filesystem::path dir_;
@@ -60,14 +60,15 @@ class SmtpSenderTest : public ::testing::Test {
 };
 
 TEST_F(SmtpSenderTest, SendsEnvelopeAndStuffsDotsOnce) {
-  ScriptedServer server(Concat(Greeting(), {
-      ScriptedServer::Exchange("MAIL FROM:<taro@mirl.test>", "250 ok\r\n"),
-      ScriptedServer::Exchange("RCPT TO:<hanako@mirl.test>", "250 ok\r\n"),
-      ScriptedServer::Exchange("RCPT TO:<jiro@mirl.test>", "250 ok\r\n"),
-      ScriptedServer::Exchange("DATA", "354 go on\r\n"),
-      ScriptedServer::Data("250 queued\r\n"),
-      ScriptedServer::Exchange("QUIT", "221 bye\r\n"),
-  }));
+  ScriptedServer server(
+      Concat(Greeting(), {
+                             ScriptedServer::Exchange("MAIL FROM:<taro@mirl.test>", "250 ok\r\n"),
+                             ScriptedServer::Exchange("RCPT TO:<hanako@mirl.test>", "250 ok\r\n"),
+                             ScriptedServer::Exchange("RCPT TO:<jiro@mirl.test>", "250 ok\r\n"),
+                             ScriptedServer::Exchange("DATA", "354 go on\r\n"),
+                             ScriptedServer::Data("250 queued\r\n"),
+                             ScriptedServer::Exchange("QUIT", "221 bye\r\n"),
+                         }));
   RecordingListener listener;
   const int handle = Open(server);
   ASSERT_EQ(ruzirir::SendBegin(handle, listener), 0) << listener.AllErrors() << server.mismatch();
@@ -79,19 +80,21 @@ TEST_F(SmtpSenderTest, SendsEnvelopeAndStuffsDotsOnce) {
   EXPECT_EQ(has("data: ..dot line"), 1);
   EXPECT_EQ(has("data: plain"), 1);
   EXPECT_EQ(has("data: ...two dots"), 1);
-  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
-                           [](const std::string& line) { return line.find("jiro") != std::string::npos &&
-                                                                line.rfind("data: ", 0) == 0; }));
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("jiro") != std::string::npos && line.rfind("data: ", 0) == 0;
+  }));
   ruzirir::SessionClose(handle);
 }
 
 TEST_F(SmtpSenderTest, RefusedRecipientFailsWithTheHostsReply) {
-  ScriptedServer server(Concat(Greeting(), {
-      ScriptedServer::Exchange("MAIL FROM:<taro@mirl.test>", "250 ok\r\n"),
-      ScriptedServer::Exchange("RCPT TO:<hanako@mirl.test>",
-                               "550 5.1.1 <hanako@mirl.test>: Recipient address rejected\r\n"),
-      ScriptedServer::Exchange("QUIT", "221 bye\r\n"),
-  }));
+  ScriptedServer server(Concat(
+      Greeting(),
+      {
+          ScriptedServer::Exchange("MAIL FROM:<taro@mirl.test>", "250 ok\r\n"),
+          ScriptedServer::Exchange("RCPT TO:<hanako@mirl.test>",
+                                   "550 5.1.1 <hanako@mirl.test>: Recipient address rejected\r\n"),
+          ScriptedServer::Exchange("QUIT", "221 bye\r\n"),
+      }));
   RecordingListener listener;
   const int handle = Open(server);
   ASSERT_EQ(ruzirir::SendBegin(handle, listener), 0) << listener.AllErrors() << server.mismatch();
@@ -102,7 +105,8 @@ TEST_F(SmtpSenderTest, RefusedRecipientFailsWithTheHostsReply) {
   EXPECT_EQ(server.mismatch(), "");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "DATA"), 0);
   ASSERT_EQ(listener.errors.size(), 1u);
-  EXPECT_NE(listener.errors[0].find("Recipient address rejected"), std::string::npos) << listener.errors[0];
+  EXPECT_NE(listener.errors[0].find("Recipient address rejected"), std::string::npos)
+      << listener.errors[0];
   ruzirir::SessionClose(handle);
 }
 

@@ -49,7 +49,8 @@ std::string Hex(const std::string& hex) {
   return out;
 }
 
-std::multimap<std::string, std::string> ReadWithPython(const std::string& wire, const fs::path& dir) {
+std::multimap<std::string, std::string> ReadWithPython(const std::string& wire,
+                                                       const fs::path& dir) {
   const fs::path mail = dir / "wire.eml";
   const fs::path script = dir / "reader.py";
   std::ofstream(mail, std::ios::binary) << wire;
@@ -73,7 +74,8 @@ std::multimap<std::string, std::string> ReadWithPython(const std::string& wire, 
 
 std::string Sjis(const std::string& utf8) { return ruvivaz::Utf8ToCp932(utf8); }
 
-std::vector<std::string> All(const std::multimap<std::string, std::string>& seen, const std::string& key) {
+std::vector<std::string> All(const std::multimap<std::string, std::string>& seen,
+                             const std::string& key) {
   std::vector<std::string> values;
   for (auto [it, end] = seen.equal_range(key); it != end; ++it) values.push_back(it->second);
   return values;
@@ -168,7 +170,8 @@ TEST_F(WireMessageTest, EveryKanjiCodeAndTypeReadsBackTheSame) {
 }
 
 TEST_F(WireMessageTest, BinaryMailCarriesTheFileNamedByTheSubject) {
-  std::ofstream(dir_ / "body.b64", std::ios::binary) << ruvivaz::Base64Encode(attachment_);  // one long line
+  std::ofstream(dir_ / "body.b64", std::ios::binary)
+      << ruvivaz::Base64Encode(attachment_);  // one long line
   ruzirir::SendRequest request = request_;
   request.type = ruzirir::kMailBinary;
   request.subject = Sjis("図面.dat");
@@ -214,8 +217,9 @@ TEST_F(WireMessageTest, LongLinesAreEncodedNotCut) {
 
 TEST_F(WireMessageTest, LineBreaksInHeaderFieldsAreRefused) {
   std::string ruzirir::SendRequest::*fields[] = {
-      &ruzirir::SendRequest::from_address, &ruzirir::SendRequest::to,        &ruzirir::SendRequest::cc,
-      &ruzirir::SendRequest::bcc,          &ruzirir::SendRequest::reply_to,  &ruzirir::SendRequest::full_name,
+      &ruzirir::SendRequest::from_address, &ruzirir::SendRequest::to,
+      &ruzirir::SendRequest::cc,           &ruzirir::SendRequest::bcc,
+      &ruzirir::SendRequest::reply_to,     &ruzirir::SendRequest::full_name,
       &ruzirir::SendRequest::subject};
   for (auto field : fields) {
     for (const char* injected : {"\r\nBcc: victim@example.com", "\nX-Evil: 1", "a\rb"}) {
