@@ -30,10 +30,7 @@ size_t SjisToEucPart(std::string_view in, std::string& out, bool final) {
     w.Reserve(OutputBuffer::kRoom);
     const unsigned char c = bytes[i];
     if (c < 0x80) {
-      size_t end = i + 1;
-      while (end < size && bytes[end] < 0x80) ++end;
-      w.Append(in.substr(i, end - i));
-      i = end;
+      i = w.AppendAsciiRun(in, i);
       continue;
     }
     if (IsHalfwidthKana(c)) {
@@ -90,10 +87,7 @@ size_t EucToSjisPart(std::string_view in, std::string& out, bool final) {
     w.Reserve(OutputBuffer::kRoom);
     const unsigned char c = bytes[i];
     if (c < 0x80) {
-      size_t end = i + 1;
-      while (end < size && bytes[end] < 0x80) ++end;
-      w.Append(in.substr(i, end - i));
-      i = end;
+      i = w.AppendAsciiRun(in, i);
       continue;
     }
     if (c == kSs2) {

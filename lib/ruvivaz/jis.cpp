@@ -173,10 +173,7 @@ size_t EncodeJisPart(std::string_view in, JisEncodeState& state, std::string& ou
     const unsigned char c = bytes[i];
     if (c < 0x80) {
       switch_to(JisMode::kAscii);
-      size_t end = i + 1;
-      while (end < size && bytes[end] < 0x80) ++end;
-      w.Append(in.substr(i, end - i));
-      i = end;
+      i = w.AppendAsciiRun(in, i);
       continue;
     }
     if (IsHalfwidthKana(c)) {

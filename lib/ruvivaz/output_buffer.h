@@ -40,6 +40,14 @@ class OutputBuffer {
       out_.append(bytes);
     }
   }
+  // Copies the run of ASCII bytes of `in` that starts at `at` (whose byte is ASCII) and
+  // returns where the run ends.
+  size_t AppendAsciiRun(std::string_view in, size_t at) {
+    size_t end = at + 1;
+    while (end < in.size() && static_cast<unsigned char>(in[end]) < 0x80) ++end;
+    Append(in.substr(at, end - at));
+    return end;
+  }
   void Flush() {
     out_.append(buffer_, static_cast<size_t>(next_ - buffer_));
     next_ = buffer_;
