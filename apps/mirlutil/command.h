@@ -24,5 +24,6 @@ std::span<const Command> ConversionCommands();  // conv, header-decode, b64enc, 
 std::span<const Command> StoreCommands();       // folders, count, import-mbox, ...
 std::span<const Command> MessageCommands();     // list, show, parts
 std::span<const Command> HostCommands();        // receive, waiting, send
+std::span<const Command> ComposeCommands();     // reply, forward
 
 }  // namespace mirlutil

@@ -11,8 +11,9 @@ using mirlutil::Command;
 
 template <typename Visit>
 void ForEachCommand(Visit visit) {
-  for (auto table : {mirlutil::ConversionCommands(), mirlutil::StoreCommands(),
-                     mirlutil::MessageCommands(), mirlutil::HostCommands()}) {
+  for (auto table :
+       {mirlutil::ConversionCommands(), mirlutil::StoreCommands(), mirlutil::MessageCommands(),
+        mirlutil::HostCommands(), mirlutil::ComposeCommands()}) {
     for (const Command& command : table) visit(command);
   }
 }
