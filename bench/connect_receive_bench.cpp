@@ -22,6 +22,7 @@
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/prompt.h"
+#include "gui/register_subsystems.h"
 #include "gui/transport/transport_commands.h"
 #include "lib/platform/config_dir.h"
 #include "lib/ruzirir/ruzirir.h"
@@ -115,7 +116,7 @@ void BM_ReceiveCommand(benchmark::State& state) {
   mirl::StartOptions options;
   options.single_instance = false;
   options.post_startup_command = false;
-  mirl::Application app(prompt);
+  mirl::Application app(prompt, &mirl::RegisterSubsystems);
   app.Start(options);
   mirl::MainFrame& frame = *app.main_frame();
   mirl::TransportCommands& transport = *mirl::TransportCommands::Of(frame);

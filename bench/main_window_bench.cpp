@@ -27,6 +27,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/shown_folder.h"
 #include "gui/app/widget_prompt.h"
+#include "gui/register_subsystems.h"
 #include "lib/platform/config_dir.h"
 
 namespace {
@@ -60,7 +61,7 @@ class Session {
       settings.SetWindowSizeY(600);
       settings.Save();
     }
-    app_ = std::make_unique<mirl::Application>(prompt_);
+    app_ = std::make_unique<mirl::Application>(prompt_, &mirl::RegisterSubsystems);
     mirl::StartOptions options;
     options.single_instance = false;
     options.post_startup_command = false;

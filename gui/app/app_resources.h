@@ -15,6 +15,9 @@ inline constexpr int kCmdExit = 105;
 inline constexpr int kCmdHelp = 32787;
 inline constexpr int kCmdHelpIndex = 57669;
 inline constexpr int kCmdAbout = 57664;
+// Posted at start-up when the host or the home directory is not set; its handler lives
+// with the settings dialogs.
+inline constexpr int kCmdEnvironmentSettings = 102;
 
 // Reading, sorting, display (the main window's own commands).
 inline constexpr int kCmdCopy = 113;
@@ -44,6 +47,15 @@ inline constexpr int kCmdMailToSelection = 32876;
 inline constexpr int kCmdDisconnect = 32778;
 inline constexpr int kCmdReceive = 120;
 inline constexpr int kCmdDeleteReadOnHost = 32786;
+
+// The mail list's "送る(&N)" entries: a new folder, the inbox (folder list row 0), the
+// keep tray (row 2), and the user folders, row r with id 32801 + r, at most 48 of them.
+inline constexpr int kCmdSendToNewFolder = 32856;
+inline constexpr int kCmdSendToFirst = 32803;
+inline constexpr int kCmdSendToKeep = 32804;
+inline constexpr int kCmdSendToUserFirst = 32805;
+inline constexpr int kCmdSendToLast = 32852;
+inline constexpr int kMaxSendToUserFolders = kCmdSendToLast - kCmdSendToUserFirst + 1;
 
 // Pop-up menus of the panes.
 inline constexpr int kMailPopupMenu = 3;

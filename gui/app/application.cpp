@@ -21,7 +21,6 @@
 #include "gui/app/shown_folder.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/version_dialog.h"
-#include "gui/settings/settings_resources.h"
 #include "lib/platform/config_dir.h"
 #include "lib/platform/file_name.h"
 #include "lib/platform/temp_file_name.h"
@@ -32,8 +31,6 @@ static void InitResources() { Q_INIT_RESOURCE(mirl3); }
 
 namespace mirl {
 namespace {
-
-Application* g_instance = nullptr;
 
 ListFont MakeListFont(int pixel_height) {
   // The face and attributes of the desktop's font, with the list face and a fixed pixel
@@ -61,20 +58,15 @@ void SetDialogColors() {
 
 }  // namespace
 
-Application::Application(Prompt& prompt) : prompt_(prompt) {
+Application::Application(Prompt& prompt, SubsystemRegistrar registrar)
+    : prompt_(prompt), registrar_(registrar) {
   InitResources();
   InstallFontSubstitutions();
   small_list_font_ = MakeListFont(kSmallListFontPixels);
   large_list_font_ = MakeListFont(kLargeListFontPixels);
-  g_instance = this;
 }
 
-Application::~Application() {
-  Cleanup(false);
-  if (g_instance == this) g_instance = nullptr;
-}
-
-Application* Application::Instance() { return g_instance; }
+Application::~Application() { Cleanup(false); }
 
 MainFrame* Application::main_frame() const { return main_frame_.data(); }
 
@@ -101,7 +93,7 @@ bool Application::Start(const StartOptions& options) {
     const ListFont& list_font =
         settings_->ReaderDispFont() != 0 ? large_list_font_ : small_list_font_;
     main_frame_ = new MainFrame(*this, list_font);
-    RegisterMainCommands(*this, *main_frame_);
+    RegisterMainCommands(*this, *main_frame_, registrar_);
     main_frame_->ApplyPlacement(*settings_);
     main_frame_->show();
     main_frame_->ApplyPaneSizes(*settings_);

@@ -11,11 +11,13 @@
 #include "core/settings/header_filter.h"
 #include "gui/app/list_font.h"
 #include "gui/app/message_type.h"
+#include "gui/app/subsystem_registrar.h"
 
 class QWidget;
 
 namespace mirl {
 
+class Application;
 class MainFrame;
 class Prompt;
 class SendEditorWindow;
@@ -36,14 +38,12 @@ class Application : public QObject {
   Q_OBJECT
 
  public:
-  // A QApplication must exist. The prompt is not owned and must outlive this object.
-  explicit Application(Prompt& prompt);
+  // A QApplication must exist. The prompt is not owned and must outlive this object;
+  // registrar fills the main window with the subsystems' commands (null: the shell alone).
+  Application(Prompt& prompt, SubsystemRegistrar registrar);
   ~Application() override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
-
-  // The one object of the process (null before construction and after destruction).
-  static Application* Instance();
 
   // The start-up sequence; false ends the process, which still calls Exit().
   bool Start(const StartOptions& options = {});
@@ -117,6 +117,7 @@ class Application : public QObject {
   void RemoveSharedBodyFile();
 
   Prompt& prompt_;
+  SubsystemRegistrar registrar_;
   ListFont small_list_font_;
   ListFont large_list_font_;
   std::unique_ptr<Settings> settings_;

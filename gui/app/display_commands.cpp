@@ -5,15 +5,9 @@
 #include "core/settings/settings.h"
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
-#include "gui/app/body_font_dialog.h"
-#include "gui/app/cp932_text.h"
-#include "gui/app/display_color.h"
-#include "gui/app/folder_search.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/prompt.h"
 #include "gui/app/split_style_dialog.h"
-#include "gui/message/reading_commands.h"
-#include "gui/settings/header_filter_dialog.h"
 
 namespace mirl {
 namespace {
@@ -42,28 +36,6 @@ void ChooseSplitStyle(Application& app, MainFrame& frame) {
   app.ShowMessage(QString::fromUtf8(kStrSplitStyleNextStart));
 }
 
-void ChooseBodyFont(Application& app, MainFrame& frame) {
-  Settings& settings = app.settings();
-  BodyFontDialog dialog(app, &frame);
-  dialog.SetColors(ColorFromBgr(settings.DisplayColor(false)),
-                   ColorFromBgr(settings.DisplayColor(true)));
-  dialog.SetFont(FromCp932(settings.DispFontName()), settings.DispFontSize());
-  if (app.prompt().RunDialog(dialog) != QDialog::Accepted) return;
-  settings.SetDisplayColor(false, BgrFromColor(dialog.TextColor()));
-  settings.SetDisplayColor(true, BgrFromColor(dialog.BackgroundColor()));
-  settings.SetDispFontName(ToCp932(dialog.Face()));
-  settings.SetDispFontSize(dialog.SizeTenths());
-  frame.ApplyBodyLook();
-}
-
-void EditHeaderFilter(Application& app, MainFrame& frame) {
-  HeaderFilterDialog dialog(&frame);
-  dialog.SetValues(app.header_filter());
-  if (app.prompt().RunDialog(dialog) != QDialog::Accepted) return;
-  dialog.StoreValues(app.header_filter());
-  RedisplayCaretMail(app, frame);
-}
-
 }  // namespace
 
 void RegisterDisplayCommands(Application& app, MainFrame& frame) {
@@ -86,11 +58,6 @@ void RegisterDisplayCommands(Application& app, MainFrame& frame) {
       [](const MainState& state) { return state.large_toolbar; });
   commands.Register(kCmdSplitStyle, QString::fromUtf8("ｳｲﾝﾄﾞｳ分割ｽﾀｲﾙ設定(&S)..."),
                     [&app, &frame] { ChooseSplitStyle(app, frame); });
-  commands.Register(kCmdBodyFont, QString::fromUtf8("電文のﾌｫﾝﾄ(&F)..."),
-                    [&app, &frame] { ChooseBodyFont(app, frame); });
-  commands.Register(kCmdHeaderFilter, QString::fromUtf8("ﾒｰﾙﾍｯﾀﾞ表示ﾌｨﾙﾀ設定(&H)..."),
-                    [&app, &frame] { EditHeaderFilter(app, frame); });
-  RegisterFolderSearch(app, frame);
 }
 
 }  // namespace mirl

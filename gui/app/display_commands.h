@@ -1,5 +1,4 @@
-// The main window's look: list fonts, toolbar size, split style, body font and colours,
-// and the header display filter.
+// The main window's look: list fonts, toolbar size and split style.
 #pragma once
 
 namespace mirl {

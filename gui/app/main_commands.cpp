@@ -7,15 +7,10 @@
 #include "gui/app/application.h"
 #include "gui/app/display_commands.h"
 #include "gui/app/main_frame.h"
-#include "gui/message/body_commands.h"
-#include "gui/message/reading_commands.h"
-#include "gui/settings/environment_command.h"
-#include "gui/store/folder_commands.h"
-#include "gui/transport/transport_commands.h"
 
 namespace mirl {
 
-void RegisterMainCommands(Application& app, MainFrame& frame) {
+void RegisterMainCommands(Application& app, MainFrame& frame, SubsystemRegistrar registrar) {
   CommandTable<MainState>& commands = frame.commands();
 
   // Connecting belongs to the transport windows, which give the command its handler; the
@@ -31,12 +26,8 @@ void RegisterMainCommands(Application& app, MainFrame& frame) {
   commands.Register(kCmdAbout, QString::fromUtf8("Mirl3のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
                     [&app] { app.ShowVersion(); });
 
-  RegisterEnvironmentCommands(app, frame);
-  RegisterTransportCommands(app, frame);
-  RegisterReadingCommands(app, frame);
-  RegisterBodyCommands(app, frame);
   RegisterDisplayCommands(app, frame);
-  RegisterFolderCommands(app, frame);
+  if (registrar != nullptr) registrar(app, frame);
 
   // Last: the menus and toolbars show what the subsystems registered above.
   frame.BuildBars();

@@ -1,12 +1,11 @@
-// Fills the main window's command table: the shell's own commands and those of every
-// subsystem, each registered by its subsystem.
+// Fills the main window's command table: the shell's own commands, then those of the
+// subsystems through the registrar, then the menus and toolbars from all of them.
 #pragma once
+
+#include "gui/app/subsystem_registrar.h"
 
 namespace mirl {
 
-class Application;
-class MainFrame;
-
-void RegisterMainCommands(Application& app, MainFrame& frame);
+void RegisterMainCommands(Application& app, MainFrame& frame, SubsystemRegistrar registrar);
 
 }  // namespace mirl

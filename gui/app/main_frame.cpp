@@ -25,10 +25,10 @@
 #include "gui/app/cp932_text.h"
 #include "gui/app/display_color.h"
 #include "gui/app/folder_item_delegate.h"
+#include "gui/app/mail_list_model.h"
 #include "gui/app/main_menu.h"
 #include "gui/app/main_toolbars.h"
 #include "gui/app/shown_folder.h"
-#include "gui/message/mail_list_model.h"
 
 namespace mirl {
 namespace {

@@ -8,9 +8,8 @@
 
 #include "gui/app/app_resources.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/mail_list_model.h"
 #include "gui/app/main_frame.h"
-#include "gui/message/mail_list_model.h"
-#include "gui/store/store_resources.h"
 
 namespace mirl {
 namespace {

@@ -58,7 +58,7 @@ void PrepareEnvironment(int argc, char** argv) {
   }
 }
 
-int RunProgram(QApplication& qt_app) {
+int RunProgram(QApplication& qt_app, SubsystemRegistrar registrar) {
   // Creating the application leaves the upper vector state in use; clear it once so that
   // the work that follows does not pay for it.
   platform::ClearUpperVectorState();
@@ -98,7 +98,7 @@ int RunProgram(QApplication& qt_app) {
   const bool screenshot = parser.isSet(screenshot_option);
 
   WidgetPrompt prompt;
-  Application app(prompt);
+  Application app(prompt, registrar);
   QObject::connect(&app, &Application::mainWindowClosed, &qt_app, &QCoreApplication::quit);
 
   StartOptions options;

@@ -2,6 +2,8 @@
 // the exit.
 #pragma once
 
+#include "gui/app/subsystem_registrar.h"
+
 class QApplication;
 
 namespace mirl {
@@ -14,6 +16,6 @@ void PrepareEnvironment(int argc, char** argv);
 //   --config-dir DIR     settings in DIR instead of the user's configuration directory
 //   --screenshot FILE    start, render the main window into FILE (PNG) and exit
 //   --help, --version
-int RunProgram(QApplication& qt_app);
+int RunProgram(QApplication& qt_app, SubsystemRegistrar registrar);
 
 }  // namespace mirl

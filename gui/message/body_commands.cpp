@@ -11,10 +11,10 @@
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
 #include "gui/app/body_edit.h"
-#include "gui/app/browser_dialog.h"
 #include "gui/app/cp932_text.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/prompt.h"
+#include "gui/message/browser_dialog.h"
 
 namespace mirl {
 namespace {

@@ -15,10 +15,10 @@
 #include "gui/app/application.h"
 #include "gui/app/body_edit.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/mail_list_model.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/shown_folder.h"
 #include "gui/app/wait_cursor.h"
-#include "gui/message/mail_list_model.h"
 
 namespace mirl {
 namespace {

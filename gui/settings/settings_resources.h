@@ -3,9 +3,10 @@
 
 #include <cstddef>
 
+#include "gui/app/app_resources.h"
+
 namespace mirl {
 
-inline constexpr int kCmdEnvironmentSettings = 102;
 inline constexpr int kEnvironmentDialogId = 111;
 inline constexpr char kEnvironmentDialogTitle[] = "環境設定";
 

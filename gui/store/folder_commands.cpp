@@ -21,7 +21,7 @@
 #include "gui/app/prompt.h"
 #include "gui/app/shown_folder.h"
 #include "gui/app/wait_cursor.h"
-#include "gui/message/mail_list_model.h"
+#include "gui/app/mail_list_model.h"
 #include "gui/store/folder_name_dialog.h"
 #include "gui/store/store_resources.h"
 #include "lib/platform/file_name.h"

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "gui/app/offscreen_notes.h"
+#include "gui/register_subsystems.h"
 #include "lib/platform/config_dir.h"
 
 namespace mirl::testing {
@@ -74,7 +75,7 @@ StartOptions GuiTest::Quiet() {
 }
 
 Application& GuiTest::StartApp(const StartOptions& options) {
-  app = std::make_unique<Application>(prompt_);
+  app = std::make_unique<Application>(prompt_, &RegisterSubsystems);
   EXPECT_TRUE(app->Start(options));
   return *app;
 }

@@ -1,4 +1,4 @@
-#include "gui/settings/header_filter_dialog.h"
+#include "gui/message/header_filter_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "gui/app/folder_search_dialog.h"
+#include "gui/message/folder_search_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "gui/message/mail_list_model.h"
+#include "gui/app/mail_list_model.h"
 
 #include <QSize>
 

@@ -1,4 +1,4 @@
-#include "gui/app/folder_search.h"
+#include "gui/message/folder_search.h"
 
 #include <QListView>
 #include <QListWidget>
@@ -17,11 +17,11 @@
 #include "gui/app/application.h"
 #include "gui/app/body_edit.h"
 #include "gui/app/cp932_text.h"
-#include "gui/app/folder_search_dialog.h"
+#include "gui/app/mail_list_model.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/shown_folder.h"
 #include "gui/app/wait_cursor.h"
-#include "gui/message/mail_list_model.h"
+#include "gui/message/folder_search_dialog.h"
 
 namespace mirl {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/app/browser_dialog.h"
+#include "gui/message/browser_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
