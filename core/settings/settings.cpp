@@ -90,7 +90,8 @@ const SettingDefinition* Settings::Definitions(std::size_t& count) {
       number(kUserKey, "bColor", kWhite, &S::b_color_),
       number(kUserKey, "SendfColor", kBlack, &S::send_f_color_),
       number(kUserKey, "SendbColor", kWhite, &S::send_b_color_),
-      text(kUserKey, "Editor", "notepad.exe", &S::editor_),
+      // No editor until one is chosen (the send editor then looks for the desktop's).
+      text(kUserKey, "Editor", "", &S::editor_),
       number(kUserKey, "EdtAutoChk", 0, &S::edt_auto_chk_),
       number(kUserKey, "UseExtEditor", 0, &S::use_ext_editor_),
       number(kWindowKey, "WindowPosX", kDefaultPosition, &S::window_pos_x_),

@@ -129,7 +129,7 @@ TEST_F(SettingsTest, AFreshUserGetsTheDefaults) {
   EXPECT_EQ(settings.DisplayColor(false), 0x000000u);
   EXPECT_EQ(settings.DisplayColor(true), 0xFFFFFFu);
   EXPECT_EQ(settings.SendColor(true), 0xFFFFFFu);
-  EXPECT_EQ(settings.Editor(), "notepad.exe");
+  EXPECT_EQ(settings.Editor(), "");
   EXPECT_EQ(settings.WindowPosX(), Settings::kDefaultPosition);
   EXPECT_EQ(settings.WindowPosY(), Settings::kDefaultPosition);
   EXPECT_EQ(settings.WindowSizeX(), 640);
