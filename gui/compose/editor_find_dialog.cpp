@@ -86,8 +86,8 @@ EditorFindDialog::EditorFindDialog(bool replace, QWidget* parent)
   UpdateButtons();
 }
 
-void EditorFindDialog::SetState(const QString& search, const QString& replacement,
-                                bool match_case, bool down) {
+void EditorFindDialog::SetState(const QString& search, const QString& replacement, bool match_case,
+                                bool down) {
   search_->setText(search);
   search_->selectAll();
   if (replacement_ != nullptr) replacement_->setText(replacement);

@@ -89,26 +89,26 @@ inline constexpr int kDeleteControl = 1005;
 // --- String table ---
 inline constexpr char kStrTextCut[] = "ﾒｯｾｰｼﾞの全てを読み込むことができませんでした。";  // 6
 inline constexpr char kStrUnsentText[] =
-    "未送信の電文が存在しています。\n終了してよろしいですか。";     // 7
-inline constexpr char kStrToOutboxAsk[] = "ﾒｰﾙを送信ﾄﾚｲに転送します。";  // 13
-inline constexpr char kStrToTooLong[] = "宛先は %1 文字以内で入力してください。";       // 145
-inline constexpr char kStrCcTooLong[] = "写しは %1 文字以内で入力してください。";       // 146
-inline constexpr char kStrSubjectTooLong[] = "題名は %1 文字以内で入力してください。";  // 147
-inline constexpr char kStrBccTooLong[] = "Bccは %1 文字以内で入力してください。";       // 148
+    "未送信の電文が存在しています。\n終了してよろしいですか。";                           // 7
+inline constexpr char kStrToOutboxAsk[] = "ﾒｰﾙを送信ﾄﾚｲに転送します。";                   // 13
+inline constexpr char kStrToTooLong[] = "宛先は %1 文字以内で入力してください。";         // 145
+inline constexpr char kStrCcTooLong[] = "写しは %1 文字以内で入力してください。";         // 146
+inline constexpr char kStrSubjectTooLong[] = "題名は %1 文字以内で入力してください。";    // 147
+inline constexpr char kStrBccTooLong[] = "Bccは %1 文字以内で入力してください。";         // 148
 inline constexpr char kStrReplyToTooLong[] = "返信先は %1 文字以内で入力してください。";  // 149
-inline constexpr char kStrOpenTitle[] = "既存ﾌｧｲﾙの読込";                                // 161
+inline constexpr char kStrOpenTitle[] = "既存ﾌｧｲﾙの読込";                                 // 161
 inline constexpr char kStrAllFilesFilter[] = "すべてのﾌｧｲﾙ(*.*)|*.*||";                   // 162
 inline constexpr char kStrTextFilesFilter[] = "ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt||";                  // 164
-inline constexpr char kStrAttachTitle[] = "添付ﾌｧｲﾙの選択";                              // 168
+inline constexpr char kStrAttachTitle[] = "添付ﾌｧｲﾙの選択";                               // 168
 inline constexpr char kStrTempFileFailed[] = "ﾃﾝﾎﾟﾗﾘﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました。";         // 190
 inline constexpr char kStrClearExisting[] =
-    "既に送信電文が存在しています。\nｸﾘｱしてもよろしいですか。";  // 199
-inline constexpr char kStrFileOpenFailed[] = "ﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました。";  // 201
-inline constexpr char kStrSaveFailed[] = "ﾒｰﾙの保存に失敗しました。";           // 209
+    "既に送信電文が存在しています。\nｸﾘｱしてもよろしいですか。";                   // 199
+inline constexpr char kStrFileOpenFailed[] = "ﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました。";        // 201
+inline constexpr char kStrSaveFailed[] = "ﾒｰﾙの保存に失敗しました。";              // 209
 inline constexpr char kStrEditorEndAsk[] = "ｴﾃﾞｨﾀ終了後、OKを選択してください。";  // 212
 inline constexpr char kStrWindowCreateFailed[] = "ｳｲﾝﾄﾞｳの作成ができません。";     // 230
 inline constexpr char kStrToMissing[] = "宛先が指定されていません。";              // 232
-inline constexpr char kStrTxtExtension[] = "txt";                                 // 304
+inline constexpr char kStrTxtExtension[] = "txt";                                  // 304
 inline constexpr char kStrExternalEditorFailed[] = "外部ｴﾃﾞｨﾀの起動に失敗しました。\nｴﾗｰｺｰﾄﾞ(%1)";
 inline constexpr char kExternalEditorCaption[] = "Mirl3外部ｴﾃﾞｨﾀ";
 // The program's own text when no external editor is set.

@@ -1,10 +1,9 @@
 #include "gui/compose/editor_text.h"
 
+#include <QStringList>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-
-#include <QStringList>
 
 #include "gui/app/cp932_text.h"
 #include "lib/platform/name_compare.h"

@@ -48,8 +48,8 @@ QString RegisteredTextEditor() {
   const QString xdg_mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
   if (xdg_mime.isEmpty()) return {};
   QProcess query;
-  query.start(xdg_mime, {QStringLiteral("query"), QStringLiteral("default"),
-                         QStringLiteral("text/plain")});
+  query.start(xdg_mime,
+              {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
   if (!query.waitForFinished(3000) || query.exitCode() != 0) return {};
   const QString desktop = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
   if (desktop.isEmpty() || desktop.contains(u'/')) return {};
@@ -82,7 +82,8 @@ QString DesktopTextEditor() {
 QString EffectiveEditorCommand(const QString& configured) {
   const QString trimmed = configured.trimmed();
   // Settings brought over from another platform may still name its editor.
-  if (trimmed.isEmpty() || trimmed.compare(QStringLiteral("notepad.exe"), Qt::CaseInsensitive) == 0 ||
+  if (trimmed.isEmpty() ||
+      trimmed.compare(QStringLiteral("notepad.exe"), Qt::CaseInsensitive) == 0 ||
       trimmed.compare(QStringLiteral("notepad"), Qt::CaseInsensitive) == 0) {
     return DesktopTextEditor();
   }

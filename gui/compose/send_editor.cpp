@@ -63,9 +63,9 @@ constexpr int kFoundLineOffset = 5;
 const char* const kMailCodeNames[] = {"EUC", "JIS", "Shift_JIS", "UTF-8"};
 
 const std::vector<int> kToolBarItems = {
-    kEdSend,   kEdToOutbox, kSeparator,   kEdOpen,     kEdSaveAs,     kSeparator,
-    kEdAttach, kEdAddressBook, kSeparator, kEdCut,    kEdCopy,       kEdPaste,
-    kSeparator, kEdFind,    kEdSearchUp,  kEdSearchDown, kEdReplace};
+    kEdSend,    kEdToOutbox,    kSeparator,  kEdOpen,       kEdSaveAs, kSeparator,
+    kEdAttach,  kEdAddressBook, kSeparator,  kEdCut,        kEdCopy,   kEdPaste,
+    kSeparator, kEdFind,        kEdSearchUp, kEdSearchDown, kEdReplace};
 
 struct MenuDefinition {
   const char* title;
@@ -133,7 +133,7 @@ std::vector<SendEditor::CreationHook>& CreationHooks() {
   return hooks;
 }
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U8(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QLineEdit* MakeField(int id) {
   auto* field = new QLineEdit;
@@ -142,7 +142,7 @@ QLineEdit* MakeField(int id) {
 }
 
 QLabel* MakeLabel(const char* text, QWidget* buddy) {
-  auto* label = new QLabel(Text(text));
+  auto* label = new QLabel(U8(text));
   label->setBuddy(buddy);
   return label;
 }
@@ -255,7 +255,7 @@ SendEditor::SendEditor(Application& app, const EditorPresets& presets)
     mail_code_->setCurrentIndex(std::clamp(settings.MailCode(), 0, 3));
   }
   if (destination_list_) {
-    to_->setText(Text(kDestinationListTo));
+    to_->setText(U8(kDestinationListTo));
     (settings.SendMailAll() != 0 ? send_together_ : send_each_)->setChecked(true);
   } else {
     to_->setText(FromCp932(presets.to));
@@ -271,8 +271,8 @@ SendEditor::SendEditor(Application& app, const EditorPresets& presets)
   clipboard_text_ = QApplication::clipboard()->mimeData() != nullptr &&
                     QApplication::clipboard()->mimeData()->hasText();
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    clipboard_text_ = data != nullptr && data->hasText();
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    clipboard_text_ = mime != nullptr && mime->hasText();
     RefreshCommandStates();
   });
   connect(text_, &QPlainTextEdit::copyAvailable, this, [this](bool) { RefreshCommandStates(); });
@@ -312,16 +312,16 @@ void SendEditor::BuildHeaderBar() {
   bcc_ = MakeField(kBccControl);
   reply_to_ = MakeField(kReplyToControl);
   attachments_ = MakeField(kAttachmentControl);
-  signature_check_ = new QCheckBox(Text("ｼｸﾞﾈｰﾁｬの自動付加"));
+  signature_check_ = new QCheckBox(U8("ｼｸﾞﾈｰﾁｬの自動付加"));
   signature_check_->setObjectName(QStringLiteral("control_%1").arg(kSignatureCheckControl));
   signature_box_ = new QComboBox;
   signature_box_->setObjectName(QStringLiteral("control_%1").arg(kSignatureBoxControl));
   signature_box_->setMinimumContentsLength(12);
-  keep_copy_ = new QCheckBox(Text("保管ﾄﾚｲへのｾｰﾌﾞ"));
+  keep_copy_ = new QCheckBox(U8("保管ﾄﾚｲへのｾｰﾌﾞ"));
   keep_copy_->setObjectName(QStringLiteral("control_%1").arg(kKeepCopyControl));
   mail_code_ = new QComboBox;
   mail_code_->setObjectName(QStringLiteral("control_%1").arg(kMailCodeControl));
-  for (int code = 0; code < 4; ++code) mail_code_->addItem(Text(kMailCodeNames[code]), code);
+  for (int code = 0; code < 4; ++code) mail_code_->addItem(U8(kMailCodeNames[code]), code);
 
   int row = 0;
   grid->addWidget(MakeLabel("宛先:", to_), row, 0);
@@ -333,9 +333,9 @@ void SendEditor::BuildHeaderBar() {
     grid->addWidget(MakeLabel("題名:", subject_), row, 0);
     grid->addWidget(subject_, row, 1, 1, 3);
     ++row;
-    send_each_ = new QRadioButton(Text("個人別に送信する"));
+    send_each_ = new QRadioButton(U8("個人別に送信する"));
     send_each_->setObjectName(QStringLiteral("control_%1").arg(kSendEachControl));
-    send_together_ = new QRadioButton(Text("可能であればまとめて送信する"));
+    send_together_ = new QRadioButton(U8("可能であればまとめて送信する"));
     send_together_->setObjectName(QStringLiteral("control_%1").arg(kSendTogetherControl));
     auto* modes = new QHBoxLayout;
     modes->addWidget(send_each_);
@@ -383,7 +383,7 @@ void SendEditor::BuildHeaderBar() {
 void SendEditor::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setFont(app_.small_list_font().font);
-  status_message_ = new QLabel(Text(kStrReady));
+  status_message_ = new QLabel(U8(kStrReady));
   status_message_->setObjectName(QStringLiteral("status_message"));
   bar->addWidget(status_message_, 1);
   auto add_pane = [bar](const char* name, const char* text) {
@@ -435,8 +435,8 @@ void SendEditor::FillSignatures() {
 
 void SendEditor::UpdateTitle() {
   const QString subject = subject_->text();
-  setWindowTitle(Text(kEditorTitle) + QStringLiteral(" - ") +
-                 (subject.isEmpty() ? Text(kEditorNewMessageTitle) : subject));
+  setWindowTitle(U8(kEditorTitle) + QStringLiteral(" - ") +
+                 (subject.isEmpty() ? U8(kEditorNewMessageTitle) : subject));
 }
 
 void SendEditor::ApplyPlacement() {
@@ -465,29 +465,32 @@ void SendEditor::RegisterCommands() {
   CommandTable<EditorState>& c = commands_;
   const auto not_list = [](const EditorState& s) { return !s.destination_list; };
   const auto selection = [](const EditorState& s) { return s.selection; };
-  c.Register(kEdSend, Text("ﾒｰﾙ送信(&S)"), [this] {
+  c.Register(kEdSend, U8("ﾒｰﾙ送信(&S)"), [this] {
     // Until a sender takes this command over, a mail can only wait in the outbox.
     if (app_.settings().connection_state() != ConnectionState::Offline) return;
     if (destination_list_) {
-      app_.ShowMessage(Text("ｵﾌﾗｲﾝ時は、宛先ﾘｽﾄを使って送信できません。"));
+      app_.ShowMessage(U8("ｵﾌﾗｲﾝ時は、宛先ﾘｽﾄを使って送信できません。"));
       return;
     }
     TransferToOutbox();
   });
-  c.Register(kEdToOutbox, Text("送信ﾄﾚｲへ転送(&T)"), [this] { TransferToOutbox(); }, not_list);
-  c.Register(kEdOpen, Text("開く(&O)..."), [this] { OpenFile(); });
-  c.Register(kEdInsertAtLine, Text("ｶｰｿﾙ行へ読込(&R)..."), [this] { InsertFileAtCaretLine(); },
-             [](const EditorState& s) { return s.text_focused; });
-  c.Register(kEdSaveAs, Text("名前を付けて保存(&A)..."), [this] { SaveAs(); });
-  c.Register(kEdAttach, Text("ﾌｧｲﾙの添付(&F)..."), [this] { ShowAttachmentList(); });
-  c.Register(kEdExit, Text("Mirl3ｴﾃﾞｨﾀの終了(&X)"), [this] {
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-  });
-  c.Register(kEdUndo, Text("元に戻す(&U)"), [this] { text_->undo(); },
-             [](const EditorState& s) { return s.can_undo; });
-  c.Register(kEdCut, Text("切り取り(&T)"), [this] { text_->cut(); }, selection);
   c.Register(
-      kEdCopy, Text("ｺﾋﾟｰ(&C)"),
+      kEdToOutbox, U8("送信ﾄﾚｲへ転送(&T)"), [this] { TransferToOutbox(); }, not_list);
+  c.Register(kEdOpen, U8("開く(&O)..."), [this] { OpenFile(); });
+  c.Register(
+      kEdInsertAtLine, U8("ｶｰｿﾙ行へ読込(&R)..."), [this] { InsertFileAtCaretLine(); },
+      [](const EditorState& s) { return s.text_focused; });
+  c.Register(kEdSaveAs, U8("名前を付けて保存(&A)..."), [this] { SaveAs(); });
+  c.Register(kEdAttach, U8("ﾌｧｲﾙの添付(&F)..."), [this] { ShowAttachmentList(); });
+  c.Register(kEdExit, U8("Mirl3ｴﾃﾞｨﾀの終了(&X)"),
+             [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+  c.Register(
+      kEdUndo, U8("元に戻す(&U)"), [this] { text_->undo(); },
+      [](const EditorState& s) { return s.can_undo; });
+  c.Register(
+      kEdCut, U8("切り取り(&T)"), [this] { text_->cut(); }, selection);
+  c.Register(
+      kEdCopy, U8("ｺﾋﾟｰ(&C)"),
       [this] {
         text_->copy();
         // The text stays; only the selection goes.
@@ -497,56 +500,57 @@ void SendEditor::RegisterCommands() {
       },
       selection);
   c.Register(
-      kEdPaste, Text("貼り付け(&P)"),
+      kEdPaste, U8("貼り付け(&P)"),
       [this] {
         text_->setFocus();
         text_->paste();
       },
       [](const EditorState& s) { return s.clipboard_text; });
-  c.Register(kEdDelete, Text("削除(&D)"), [this] { text_->textCursor().removeSelectedText(); },
-             selection);
-  c.Register(kEdSelectAll, Text("すべて選択(&A)"), [this] { text_->selectAll(); },
-             [](const EditorState& s) { return !s.text_empty; });
-  c.Register(kEdAddressBook, Text("ｱﾄﾞﾚｽﾌﾞｯｸ(&A)..."), nullptr, not_list);
-  c.Register(kEdFont, Text("電文のﾌｫﾝﾄ(&F)..."), [this] { ChooseFont(); });
   c.Register(
-      kEdSmallToolBar, Text("小さいﾂｰﾙﾊﾞｰ(&T)"), [this] { RebuildToolBar(false); }, nullptr,
+      kEdDelete, U8("削除(&D)"), [this] { text_->textCursor().removeSelectedText(); }, selection);
+  c.Register(
+      kEdSelectAll, U8("すべて選択(&A)"), [this] { text_->selectAll(); },
+      [](const EditorState& s) { return !s.text_empty; });
+  c.Register(kEdAddressBook, U8("ｱﾄﾞﾚｽﾌﾞｯｸ(&A)..."), nullptr, not_list);
+  c.Register(kEdFont, U8("電文のﾌｫﾝﾄ(&F)..."), [this] { ChooseFont(); });
+  c.Register(
+      kEdSmallToolBar, U8("小さいﾂｰﾙﾊﾞｰ(&T)"), [this] { RebuildToolBar(false); }, nullptr,
       [](const EditorState& s) { return !s.large_toolbar; });
   c.Register(
-      kEdLargeToolBar, Text("大きいﾂｰﾙﾊﾞｰ(&B)"), [this] { RebuildToolBar(true); }, nullptr,
+      kEdLargeToolBar, U8("大きいﾂｰﾙﾊﾞｰ(&B)"), [this] { RebuildToolBar(true); }, nullptr,
       [](const EditorState& s) { return s.large_toolbar; });
-  c.Register(kEdFind, Text("検索(&F)..."), [this] { ShowFindDialog(false); });
-  c.Register(kEdSearchUp, Text("上方向へ検索(&P)"), [this] { Search(false); });
-  c.Register(kEdSearchDown, Text("下方向へ検索(&N)"), [this] { Search(true); });
-  c.Register(kEdReplace, Text("置換(&R)..."), [this] { ShowFindDialog(true); });
-  c.Register(kEdReplaceOne, Text("置換して次に(&R)"), [this] { ReplaceOne(); });
-  c.Register(kEdReplaceAll, Text("すべて置換(&A)"), [this] { ReplaceAll(); });
+  c.Register(kEdFind, U8("検索(&F)..."), [this] { ShowFindDialog(false); });
+  c.Register(kEdSearchUp, U8("上方向へ検索(&P)"), [this] { Search(false); });
+  c.Register(kEdSearchDown, U8("下方向へ検索(&N)"), [this] { Search(true); });
+  c.Register(kEdReplace, U8("置換(&R)..."), [this] { ShowFindDialog(true); });
+  c.Register(kEdReplaceOne, U8("置換して次に(&R)"), [this] { ReplaceOne(); });
+  c.Register(kEdReplaceAll, U8("すべて置換(&A)"), [this] { ReplaceAll(); });
   for (const int id : {kEdTextTop, kEdTextBottom, kEdDuplicateLine, kEdDeleteLine, kEdDeleteLeft,
                        kEdDeleteRight, kEdSelectionToSearch}) {
     c.Register(id, QString(), [this, id] { LineCommand(id); });
   }
-  c.Action(kEdTextTop)->setText(Text("電文の先頭へ(&T)"));
-  c.Action(kEdTextBottom)->setText(Text("電文の最後へ(&B)"));
+  c.Action(kEdTextTop)->setText(U8("電文の先頭へ(&T)"));
+  c.Action(kEdTextBottom)->setText(U8("電文の最後へ(&B)"));
   const auto list_filled = [](const EditorState& s) {
     return s.destination_list && !s.destination_list_empty;
   };
-  c.Register(kEdShowDestinations, Text("表示(&V)..."), nullptr, list_filled);
-  c.Register(kEdClearDestinations, Text("ｸﾘｱ(&C)..."), nullptr, list_filled);
-  c.Register(kEdAddDestination, Text("ﾒｰﾙｱﾄﾞﾚｽ入力(&I)..."), nullptr,
+  c.Register(kEdShowDestinations, U8("表示(&V)..."), nullptr, list_filled);
+  c.Register(kEdClearDestinations, U8("ｸﾘｱ(&C)..."), nullptr, list_filled);
+  c.Register(kEdAddDestination, U8("ﾒｰﾙｱﾄﾞﾚｽ入力(&I)..."), nullptr,
              [](const EditorState& s) { return s.destination_list; });
-  c.Register(kEdKeyCustomize, Text("ｷｰｶｽﾀﾏｲｽﾞ(&K)..."), nullptr);
-  c.Register(kEdHelp, Text("Mirl3のﾍﾙﾌﾟ(&P)"), [this] { app_.OpenHelp(); });
-  c.Register(kEdVersion, Text("Mirl3ｴﾃﾞｨﾀのﾊﾞｰｼﾞｮﾝ情報(&A)..."), [this] {
+  c.Register(kEdKeyCustomize, U8("ｷｰｶｽﾀﾏｲｽﾞ(&K)..."), nullptr);
+  c.Register(kEdHelp, U8("Mirl3のﾍﾙﾌﾟ(&P)"), [this] { app_.OpenHelp(); });
+  c.Register(kEdVersion, U8("Mirl3ｴﾃﾞｨﾀのﾊﾞｰｼﾞｮﾝ情報(&A)..."), [this] {
     VersionDialog dialog(this);
     dialog.setObjectName(QStringLiteral("dialog_%1").arg(kEditorVersionDialogId));
-    dialog.setWindowTitle(Text(kEditorVersionTitle));
+    dialog.setWindowTitle(U8(kEditorVersionTitle));
     app_.prompt().RunDialog(dialog);
   });
 
   for (const CommandPrompt& prompt : kPrompts) {
     QAction* action = c.Action(prompt.id);
     if (action == nullptr) continue;
-    const QString text = Text(prompt.text);
+    const QString text = U8(prompt.text);
     const qsizetype split = text.indexOf(u'\n');
     action->setStatusTip(split < 0 ? text : text.left(split));
     action->setProperty(kPromptProperty, text);
@@ -582,7 +586,7 @@ void SendEditor::BuildBars() {
   const std::vector<MenuDefinition>& menus = MenuBarDefinition();
   for (std::size_t i = 0; i < menus.size(); ++i) {
     if (i == 4 && !destination_list_) break;
-    QMenu* menu = bar->addMenu(Text(menus[i].title));
+    QMenu* menu = bar->addMenu(U8(menus[i].title));
     menu->setObjectName(QStringLiteral("menu_%1").arg(i));
     for (const int id : menus[i].items) {
       if (id == kSeparator) {
@@ -666,9 +670,9 @@ void SendEditor::RefreshCommandStates() {
   const EditorState state = CurrentState();
   last_empty_ = state.text_empty;
   commands_.Refresh(state);
-  status_connection_->setText(
-      Text(app_.has_settings() && IsOnline(app_.settings().connection_state()) ? kStatusConnected
-                                                                              : kStatusNoConnect));
+  status_connection_->setText(U8(app_.has_settings() && IsOnline(app_.settings().connection_state())
+                                     ? kStatusConnected
+                                     : kStatusNoConnect));
 }
 
 void SendEditor::SetStatusText(const QString& text) { status_message_->setText(text); }
@@ -734,7 +738,7 @@ bool SendEditor::CheckFields(bool require_to) {
     return false;
   }
   if (require_to && !destination_list_ && to_->text().trimmed().isEmpty()) {
-    app_.ShowMessage(Text(kStrToMissing));
+    app_.ShowMessage(U8(kStrToMissing));
     to_->setFocus();
     return false;
   }
@@ -748,8 +752,12 @@ bool SendEditor::CheckCp932Text() {
     QWidget* widget;
   };
   const std::vector<Part> parts = {
-      {"宛先", To(), to_},           {"写し", Cc(), cc_},          {"題名", Subject(), subject_},
-      {"Bcc", Bcc(), bcc_},          {"返信先", ReplyTo(), reply_to_}, {"本文", Text(), text_},
+      {"宛先", To(), to_},
+      {"写し", Cc(), cc_},
+      {"題名", Subject(), subject_},
+      {"Bcc", Bcc(), bcc_},
+      {"返信先", ReplyTo(), reply_to_},
+      {"本文", Text(), text_},
   };
   QStringList lines;
   QWidget* first = nullptr;
@@ -761,17 +769,18 @@ bool SendEditor::CheckCp932Text() {
     if (first == nullptr) first = part.widget;
     for (const CharOutsideCp932& c : found) {
       if (++total > kShownAtMost) continue;
-      const QString code = QStringLiteral("U+%1").arg(c.character.toUcs4().value(0), 4, 16,
-                                                      QLatin1Char('0'));
+      const QString code =
+          QStringLiteral("U+%1").arg(c.character.toUcs4().value(0), 4, 16, QLatin1Char('0'));
       if (part.widget == text_) {
         lines << QStringLiteral("%1 %2行 %3桁: %4 (%5)")
-                     .arg(Text(part.name))
+                     .arg(U8(part.name))
                      .arg(c.line)
                      .arg(c.column)
-                     .arg(c.character, code.toUpper().replace(QStringLiteral("U+"), QStringLiteral("U+")));
+                     .arg(c.character,
+                          code.toUpper().replace(QStringLiteral("U+"), QStringLiteral("U+")));
       } else {
         lines << QStringLiteral("%1 %2桁: %3 (%4)")
-                     .arg(Text(part.name))
+                     .arg(U8(part.name))
                      .arg(c.column)
                      .arg(c.character, code.toUpper());
       }
@@ -779,7 +788,7 @@ bool SendEditor::CheckCp932Text() {
   }
   if (first == nullptr) return true;
   if (total > kShownAtMost) lines << QStringLiteral("... (%1)").arg(total);
-  app_.ShowMessage(Text(kStrOutsideCp932).arg(lines.join(u'\n')));
+  app_.ShowMessage(U8(kStrOutsideCp932).arg(lines.join(u'\n')));
   first->setFocus();
   if (first == text_) {
     // The caret goes to the first such character of the text.
@@ -816,11 +825,11 @@ bool SendEditor::LoadContent(std::string_view content) {
   try {
     loaded = LoadEditorText(content);
   } catch (const std::bad_alloc&) {
-    app_.ShowMessage(Text(kStrOutOfMemory));
+    app_.ShowMessage(U8(kStrOutOfMemory));
     return false;
   }
   text_->setPlainText(loaded.text);
-  if (loaded.cut) app_.ShowMessage(Text(kStrTextCut));
+  if (loaded.cut) app_.ShowMessage(U8(kStrTextCut));
   RefreshCommandStates();
   return !loaded.cut;
 }
@@ -831,18 +840,18 @@ bool SendEditor::WriteTextFile(const std::string& path) const {
 
 void SendEditor::OpenFile() {
   const QString home = QString::fromStdString(platform::NativePath(app_.settings().HomeDir()));
-  const QString chosen = app_.prompt().OpenFileName(this, Text(kStrOpenTitle), home,
+  const QString chosen = app_.prompt().OpenFileName(this, U8(kStrOpenTitle), home,
                                                     FileDialogFilter(kStrAllFilesFilter));
   if (chosen.isEmpty()) return;
   if (!text_->document()->isEmpty() &&
-      app_.ShowMessage(Text(kStrClearExisting), {MessageButtons::kYesNo}) != MessageAnswer::kYes) {
+      app_.ShowMessage(U8(kStrClearExisting), {MessageButtons::kYesNo}) != MessageAnswer::kYes) {
     return;
   }
   std::string content;
   // The general template leads the text, unless the templates say otherwise.
   std::string lead = ReadFileTemplate();
   if (!ReadFileBytes(chosen.toStdString(), content)) {
-    app_.ShowMessage(Text(kStrFileOpenFailed));
+    app_.ShowMessage(U8(kStrFileOpenFailed));
     return;
   }
   LoadContent(lead + content);
@@ -852,12 +861,12 @@ std::string SendEditor::ReadFileTemplate() const { return GeneralTemplateForFile
 
 void SendEditor::InsertFileAtCaretLine() {
   const QString home = QString::fromStdString(platform::NativePath(app_.settings().HomeDir()));
-  const QString chosen = app_.prompt().OpenFileName(this, Text(kStrOpenTitle), home,
+  const QString chosen = app_.prompt().OpenFileName(this, U8(kStrOpenTitle), home,
                                                     FileDialogFilter(kStrAllFilesFilter));
   if (chosen.isEmpty()) return;
   std::string inserted;
   if (!ReadFileBytes(chosen.toStdString(), inserted)) {
-    app_.ShowMessage(Text(kStrFileOpenFailed));
+    app_.ShowMessage(U8(kStrFileOpenFailed));
     return;
   }
   const int first_visible = text_->verticalScrollBar()->value();
@@ -889,19 +898,19 @@ void SendEditor::InsertFileAtCaretLine() {
 
 void SendEditor::SaveAs() {
   const QString home = QString::fromStdString(platform::NativePath(app_.settings().HomeDir()));
-  QString path = app_.prompt().SaveFileName(this, QString(), home,
-                                            FileDialogFilter(kStrTextFilesFilter));
+  QString path =
+      app_.prompt().SaveFileName(this, QString(), home, FileDialogFilter(kStrTextFilesFilter));
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += u'.' + Text(kStrTxtExtension);
+  if (QFileInfo(path).suffix().isEmpty()) path += u'.' + U8(kStrTxtExtension);
   const std::string native = path.toStdString();
   std::FILE* probe = std::fopen(native.c_str(), "ab");
   if (probe == nullptr) {
-    app_.ShowMessage(Text(kStrFileOpenFailed));
+    app_.ShowMessage(U8(kStrFileOpenFailed));
     return;
   }
   std::fclose(probe);
   if (!WriteFileBytes(native, EditorTextToFile(text_->toPlainText()))) {
-    app_.ShowMessage(Text(kStrSaveFailed));
+    app_.ShowMessage(U8(kStrSaveFailed));
   }
 }
 
@@ -1101,9 +1110,8 @@ void SendEditor::TransferToOutbox() {
   if (!CheckFields()) return;
   // Text that the stored form cannot carry is shown before anything is stored.
   if (!CheckCp932Text()) return;
-  if (app_.ShowMessage(Text(kStrToOutboxAsk),
-                       {MessageButtons::kOkCancel, MessageIcon::kInformation}) !=
-      MessageAnswer::kOk) {
+  if (app_.ShowMessage(U8(kStrToOutboxAsk), {MessageButtons::kOkCancel,
+                                             MessageIcon::kInformation}) != MessageAnswer::kOk) {
     return;
   }
   Settings& settings = app_.settings();
@@ -1114,7 +1122,7 @@ void SendEditor::TransferToOutbox() {
   const std::string body = platform::CreateTempFile(platform::kTempPrefix);
   if (body.empty() || !WriteTextFile(body)) {
     if (!body.empty()) std::remove(platform::NativePath(body).c_str());
-    app_.ShowMessage(Text(kStrTempFileFailed));
+    app_.ShowMessage(U8(kStrTempFileFailed));
     return;
   }
   bool stored = false;
@@ -1124,8 +1132,7 @@ void SendEditor::TransferToOutbox() {
     MainFrame* frame = app_.main_frame();
     ShownFolder* shown = app_.shown_folder();
     int outbox_row = -1;
-    if (frame != nullptr && shown != nullptr &&
-        shown->folder().GetName() == store::kOutboxName) {
+    if (frame != nullptr && shown != nullptr && shown->folder().GetName() == store::kOutboxName) {
       outbox_row = frame->FolderRow(std::string(store::kOutboxName));
       shown->folder().CloseFolder();
     }
@@ -1149,7 +1156,7 @@ void SendEditor::StartExternalEditor() {
   if (copy.empty() || (!shared.empty() && !ReadFileBytes(platform::NativePath(shared), content)) ||
       !WriteFileBytes(platform::NativePath(copy), content)) {
     if (!copy.empty()) std::remove(platform::NativePath(copy).c_str());
-    app_.ShowMessage(Text(kStrTempFileFailed));
+    app_.ShowMessage(U8(kStrTempFileFailed));
     MessageTable::Post(this, UM_EXTERNAL_DONE);
     return;
   }
@@ -1160,14 +1167,14 @@ void SendEditor::StartExternalEditor() {
   const EditorCommand command = SplitEditorCommand(command_line);
   QString error;
   if (command.program.isEmpty()) {
-    error = Text(kStrNoExternalEditor);
+    error = U8(kStrNoExternalEditor);
   } else {
     const WaitCursor wait;
     external_process_ = new QProcess(this);
     external_process_->setProcessChannelMode(QProcess::ForwardedChannels);
     external_process_->setProgram(command.program);
-    external_process_->setArguments(command.arguments +
-                                    QStringList{QString::fromStdString(platform::NativePath(copy))});
+    external_process_->setArguments(
+        command.arguments + QStringList{QString::fromStdString(platform::NativePath(copy))});
     external_process_->start(QIODevice::NotOpen);
     if (!external_process_->waitForStarted()) {
       error = external_process_->errorString();
@@ -1176,7 +1183,7 @@ void SendEditor::StartExternalEditor() {
     }
   }
   if (external_process_ == nullptr) {
-    app_.ShowMessage(Text(kStrExternalEditorFailed).arg(error),
+    app_.ShowMessage(U8(kStrExternalEditorFailed).arg(error),
                      {MessageButtons::kOk, MessageIcon::kStop});
     std::remove(platform::NativePath(copy).c_str());
     external_copy_.clear();
@@ -1189,7 +1196,7 @@ void SendEditor::StartExternalEditor() {
     return;
   }
   // The user says when the editor is done.
-  app_.prompt().Message(nullptr, Text(kExternalEditorCaption), Text(kStrEditorEndAsk),
+  app_.prompt().Message(nullptr, U8(kExternalEditorCaption), U8(kStrEditorEndAsk),
                         MessageButtons::kOk, MessageIcon::kInformation);
   MessageTable::Post(this, UM_EXTERNAL_DONE);
 }
@@ -1234,7 +1241,7 @@ bool SendEditor::event(QEvent* event) {
 
 void SendEditor::closeEvent(QCloseEvent* event) {
   if (!close_without_asking_ && !text_->document()->isEmpty() &&
-      app_.ShowMessage(Text(kStrUnsentText), {MessageButtons::kYesNo}) != MessageAnswer::kYes) {
+      app_.ShowMessage(U8(kStrUnsentText), {MessageButtons::kYesNo}) != MessageAnswer::kYes) {
     event->ignore();
     return;
   }
