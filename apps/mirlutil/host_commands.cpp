@@ -115,6 +115,8 @@ bool Parse(const Args& args, Options* options) {
         options->code = ruzirir::kKanjiSjis;
       } else if (value == "euc") {
         options->code = ruzirir::kKanjiEuc;
+      } else if (value == "utf8") {
+        options->code = ruzirir::kKanjiUtf8;
       } else {
         return false;
       }
@@ -191,8 +193,8 @@ int Waiting(const Args& args) {
   });
 }
 
-// A temporary copy of a UTF-8 text file in CP932; empty on failure.
-std::string Cp932Copy(const std::string& utf8_path) {
+// A temporary copy of a UTF-8 text file, in CP932 unless `keep_utf8`; empty on failure.
+std::string TextCopy(const std::string& utf8_path, bool keep_utf8 = false) {
   std::ifstream in(utf8_path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "mirlutil: cannot read %s\n", utf8_path.c_str());
@@ -205,7 +207,7 @@ std::string Cp932Copy(const std::string& utf8_path) {
   if (fd < 0) return {};
   close(fd);
   std::ofstream out(path, std::ios::binary);
-  out << ruvivaz::Utf8ToCp932(text);
+  out << (keep_utf8 ? text : ruvivaz::Utf8ToCp932(text));
   out.close();
   if (!out) {
     std::remove(path.c_str());
@@ -225,24 +227,28 @@ int Send(const Args& args) {
       options.to.empty()) {
     return kUsageError;
   }
+  // A UTF-8 mail takes the texts as they are; the other codes take them in CP932.
+  const bool utf8 = options.code == ruzirir::kKanjiUtf8;
+  auto text = [utf8](const std::string& value) { return utf8 ? value : Sjis(value); };
   ruzirir::SendRequest request;
-  request.from_address = Sjis(options.from);
-  request.full_name = Sjis(options.name);
-  request.to = Sjis(options.to);
-  request.cc = Sjis(options.cc);
-  request.bcc = Sjis(options.bcc);
-  request.reply_to = Sjis(options.reply_to);
-  request.subject = Sjis(options.subject);
+  request.from_address = text(options.from);
+  request.full_name = text(options.name);
+  request.to = text(options.to);
+  request.cc = text(options.cc);
+  request.bcc = text(options.bcc);
+  request.reply_to = text(options.reply_to);
+  request.subject = text(options.subject);
   request.kanji_code = options.code;
   request.type = options.attachments.empty() ? ruzirir::kMailText : ruzirir::kMailWithAttachment;
   for (const std::string& file : options.attachments) {
     request.attachments.push_back({Sjis(file), Sjis(BaseName(file)), false});
   }
-  const std::string body = Cp932Copy(options.positional[0]);
+  const std::string body = TextCopy(options.positional[0], utf8);
   if (body.empty()) return 1;
   std::string signature;
   if (!options.signature.empty()) {
-    signature = Cp932Copy(options.signature);
+    // Signature files are CP932 whatever the mail's code.
+    signature = TextCopy(options.signature);
     if (signature.empty()) {
       std::remove(body.c_str());
       return 1;
@@ -284,7 +290,7 @@ const Command kCommands[] = {
      "--password-env VAR "
      "--from ADDR [--name NAME] --to LIST [--cc LIST] [--bcc LIST] [--reply-to ADDR] [--subject "
      "TEXT] "
-     "[--code jis|sjis|euc] [--attach FILE]... [--signature FILE] BODYFILE",
+     "[--code jis|sjis|euc|utf8] [--attach FILE]... [--signature FILE] BODYFILE",
      &Send},
 };
 

@@ -16,7 +16,7 @@ bool IsLeadByte(unsigned char byte) {
 
 }  // namespace
 
-std::vector<std::string> SplitAddressList(const std::string& list) {
+std::vector<std::string> SplitAddressList(const std::string& list, bool utf8) {
   std::vector<std::string> items;
   std::string current;
   bool quoted = false;
@@ -25,7 +25,7 @@ std::vector<std::string> SplitAddressList(const std::string& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     const char c = list[i];
     // A CP932 trail byte may look like any ASCII punctuation; keep the pair whole.
-    if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < list.size()) {
+    if (!utf8 && IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < list.size()) {
       current += c;
       current += list[++i];
       continue;

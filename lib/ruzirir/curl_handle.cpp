@@ -30,6 +30,9 @@ void CurlHandle::Configure(const Endpoint& endpoint, const std::string& ca_file,
   // A transfer that stalls (no byte for the whole time-out) fails; a slow one does not.
   curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, timeout_seconds);
+  // A host that accepted a command and then says nothing (SMTP after RCPT or after the
+  // mail's final ".") is not a stalled transfer; without this libcurl waits two minutes.
+  curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout_seconds);
   curl_easy_setopt(curl_, CURLOPT_USERNAME, login.c_str());
   curl_easy_setopt(curl_, CURLOPT_PASSWORD, password.c_str());
 }

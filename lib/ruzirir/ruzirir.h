@@ -49,12 +49,15 @@ class HostListener {
   virtual bool Progress(Phase phase, long done, long total) = 0;
 };
 
-enum KanjiCode { kKanjiEuc = 0, kKanjiJis = 1, kKanjiSjis = 2 };
+// kKanjiUtf8 is for text that CP932 cannot carry: the request's texts (addresses, names,
+// subject) and the body file are then UTF-8 bytes, and the mail goes out as UTF-8. Paths,
+// attachment names, the mailer text and signature files stay CP932 in every code.
+enum KanjiCode { kKanjiEuc = 0, kKanjiJis = 1, kKanjiSjis = 2, kKanjiUtf8 = 3 };
 enum MailType { kMailText = 0, kMailBinary = 1, kMailWithAttachment = 2 };
 
 struct Attachment {
   std::string path;             // the file to send
-  std::string name;             // the name the receiver sees; empty: the last part of path
+  std::string name;             // the name the receiver sees (CP932); empty: the last part of path
   bool path_is_base64 = false;  // path already holds the file's Base64 text
 };
 
@@ -123,8 +126,10 @@ void SendEnd(int handle);
 
 void SessionClose(int handle);
 
-// The message as it goes on the wire: CR LF lines, header words encoded, body in the
-// request's kanji code. False (with a message in *error) when the request cannot be sent
+// The message as it goes on the wire: CR LF lines, header words encoded (ISO-2022-JP, or
+// UTF-8 for kKanjiUtf8) on lines of at most 76 columns, no line over 998 bytes, display
+// names quoted or encoded so that each reads back as one name, body in the request's
+// kanji code. False (with a message in *error) when the request cannot be sent
 // as it stands: a header field holding CR or LF, an unreadable body or attachment.
 // Dot-stuffing is left to the transport.
 bool BuildWireMessage(const SendRequest& request, const WireContext& context, std::string* wire,

@@ -12,13 +12,13 @@
 #include "lib/platform/file_name.h"
 #include "lib/ruvivaz/ruvivaz.h"
 #include "lib/ruzirir/address_list.h"
+#include "lib/ruzirir/header_folder.h"
 #include "lib/ruzirir/host_messages.h"
 #include "lib/ruzirir/ruzirir.h"
 
 namespace ruzirir {
 namespace {
 
-constexpr size_t kFoldColumn = 76;
 constexpr size_t kMaxLineBytes = 998;
 constexpr size_t kBase64LineChars = 76;
 
@@ -98,85 +98,89 @@ std::string RewrapBase64(std::string_view text) {
   return out;
 }
 
-// Encoded words of ASCII text, for the rare header that cannot be folded at a blank;
-// ASCII is ISO-2022-JP as it stands, so the text may be cut anywhere.
-std::string AsciiWords(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); i += 45) {
-    if (!out.empty()) out += "\r\n ";
-    out += "=?ISO-2022-JP?B?" + ruvivaz::Base64Encode(text.substr(i, 45)) + "?=";
-  }
-  return out;
+HeaderCharset CharsetOf(const SendRequest& request) {
+  return request.kanji_code == kKanjiUtf8 ? HeaderCharset::kUtf8 : HeaderCharset::kJis;
 }
 
-// Header text from a CP932 value: encoded words when it holds Japanese, else folded at
-// blanks (or encoded when a single word is too long for one line).
-std::string HeaderText(std::string_view cp932, size_t name_length) {
-  if (cp932.empty()) return {};
-  if (!IsAscii(cp932)) return ruvivaz::EncodeHeaderWords(ruvivaz::SjisToJis(cp932));
+// The program's own CP932 text (a file name, the mailer) as the mail's header text.
+std::string FromProgramText(const std::string& cp932, HeaderCharset charset) {
+  return charset == HeaderCharset::kUtf8 ? ruvivaz::Cp932ToUtf8(cp932) : cp932;
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// A display name as the user wrote it, without the quotes and backslashes of a quoted
+// string (which the folder puts back where they are needed).
+std::string Unquoted(const std::string& display, HeaderCharset charset) {
+  if (display.size() < 2 || display.front() != '"' || display.back() != '"') return display;
   std::string out;
-  size_t column = name_length;
-  size_t start = 0;
-  while (start <= cp932.size()) {
-    size_t end = cp932.find(' ', start + 1);
-    if (end == std::string_view::npos) end = cp932.size();
-    const std::string_view word = cp932.substr(start, end - start);
-    if (word.size() + name_length > kMaxLineBytes) return AsciiWords(cp932);
-    if (column + word.size() > kFoldColumn && column > name_length && word.front() == ' ') {
-      out += "\r\n";
-      column = 0;
+  for (size_t i = 1; i + 1 < display.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(display[i]);
+    // A CP932 trail byte may be a backslash.
+    if (charset == HeaderCharset::kJis && ((byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0) &&
+        i + 2 < display.size()) {
+      out += display[i];
+      out += display[++i];
+      continue;
     }
-    out += word;
-    column += word.size();
-    if (end == cp932.size()) break;
-    start = end;
+    if (display[i] == '\\' && i + 2 < display.size()) ++i;
+    out += display[i];
   }
   return out;
 }
 
-std::string QuotedIfNeeded(const std::string& phrase) {
-  if (phrase.find_first_of("()<>[]:;@\\,.\"") == std::string::npos) return phrase;
-  std::string out = "\"";
-  for (const char c : phrase) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-// One address as a header wants it: a Japanese display name becomes encoded words.
-std::string HeaderAddress(const std::string& item) {
-  if (IsAscii(item)) return item;
+// One item of an address list. A display name is quoted or wholly encoded when it must be
+// (see HeaderFolder::AddPhrase), so "Suzuki, 部長" or "ACME Inc.: 花子" stays one name.
+// `after` (the comma before the next item) is glued to its end, so that it is counted
+// when the line is folded.
+void AddAddress(HeaderFolder& field, const std::string& item, bool first, const std::string& after,
+                HeaderCharset charset) {
+  const std::string blank = first ? "" : " ";
   const size_t open = item.rfind('<');
-  if (open == std::string::npos) return item;
-  std::string display = item.substr(0, open);
-  while (!display.empty() && (display.back() == ' ' || display.back() == '\t')) display.pop_back();
-  if (display.size() >= 2 && display.front() == '"' && display.back() == '"') {
-    display = display.substr(1, display.size() - 2);
+  if (open != std::string::npos) {
+    const std::string display = Unquoted(Trimmed(std::string_view(item).substr(0, open)), charset);
+    if (display.empty()) {
+      field.AddToken(blank + item.substr(open) + after);
+    } else {
+      field.AddPhrase(display);
+      field.AddToken(" " + item.substr(open) + after);
+    }
+    return;
   }
-  return ruvivaz::EncodeHeaderWords(ruvivaz::SjisToJis(display)) + " " + item.substr(open);
+  if (IsAscii(item)) {
+    field.AddToken(blank + item + after);
+    return;
+  }
+  // "hanako@example.jp (花子)": the Japanese comment becomes the display name.
+  const size_t paren = item.find('(');
+  const std::string address = EnvelopeAddress(item);
+  if (paren != std::string::npos && !address.empty()) {
+    const size_t close = item.rfind(')');
+    field.AddPhrase(item.substr(paren + 1, (close > paren ? close : item.size()) - paren - 1));
+    field.AddToken(" <" + address + ">" + after);
+    return;
+  }
+  field.AddPhrase(item, after);
 }
 
-// An address list folded after its commas.
-std::string HeaderAddressList(const std::string& list, size_t name_length) {
-  std::string out;
-  size_t column = name_length;
-  for (const std::string& item : SplitAddressList(list)) {
-    const std::string text = HeaderAddress(item);
-    if (!out.empty()) {
-      out += ",";
-      if (column + text.size() + 2 > kFoldColumn) {
-        out += "\r\n";
-        column = 0;
-      }
-      out += " ";
-      ++column;
-    }
-    out += text;
-    const size_t last_break = text.rfind('\n');
-    column = last_break == std::string::npos ? column + text.size() : text.size() - last_break - 1;
+std::string AddressListField(std::string_view name, const std::string& list,
+                             HeaderCharset charset) {
+  HeaderFolder field(name, charset);
+  const std::vector<std::string> items = SplitAddressList(list, charset == HeaderCharset::kUtf8);
+  for (size_t i = 0; i < items.size(); ++i) {
+    AddAddress(field, items[i], i == 0, i + 1 < items.size() ? "," : "", charset);
   }
-  return out;
+  return field.Finish();
+}
+
+std::string TextField(std::string_view name, std::string_view text, HeaderCharset charset) {
+  HeaderFolder field(name, charset);
+  field.AddText(text);
+  return field.Finish();
 }
 
 void AddHeader(std::string& out, std::string_view name, const std::string& value) {
@@ -199,23 +203,33 @@ std::string DateText(std::time_t date, int utc_offset_minutes) {
 }
 
 // RFC 2231 value of a file name in UTF-8, split into continuations that fit a line.
-std::string FilenameParameter(const std::string& cp932_name) {
-  const std::string utf8 = ruvivaz::Cp932ToUtf8(cp932_name);
+std::string FilenameParameter(const std::string& utf8) {
+  // " filename*0*=UTF-8''" and the ";" after a piece leave this much of 76 columns.
+  constexpr size_t kPieceChars = 55;
   std::vector<std::string> pieces(1);
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    std::string encoded;
-    if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-        (byte >= 'a' && byte <= 'z') || c == '.' || c == '-' || c == '_') {
-      encoded = c;
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", byte);
-      encoded = hex;
+  for (size_t at = 0; at < utf8.size();) {
+    // A UTF-8 sequence stays in one piece.
+    size_t length = 1;
+    while (at + length < utf8.size() && length < 4 &&
+           (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) {
+      ++length;
     }
-    // A UTF-8 sequence stays in one piece: only cut before a lead or ASCII byte.
-    if (pieces.back().size() > 54 && (byte & 0xC0) != 0x80) pieces.emplace_back();
+    std::string encoded;
+    for (size_t i = at; i < at + length; ++i) {
+      const char c = utf8[i];
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+          (byte >= 'a' && byte <= 'z') || c == '.' || c == '-' || c == '_') {
+        encoded += c;
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", byte);
+        encoded += hex;
+      }
+    }
+    if (pieces.back().size() + encoded.size() > kPieceChars) pieces.emplace_back();
     pieces.back() += encoded;
+    at += length;
   }
   if (pieces.size() == 1) return "filename*=UTF-8''" + pieces[0];
   std::string out;
@@ -226,17 +240,26 @@ std::string FilenameParameter(const std::string& cp932_name) {
   return out;
 }
 
-std::string AttachmentHeaders(const std::string& cp932_name) {
-  // Encoded words hold no quote or backslash; a plain ASCII name may.
-  std::string name;
-  for (const char c : ruvivaz::EncodeHeaderWords(ruvivaz::SjisToJis(cp932_name))) {
-    if (c == '"' || c == '\\') name += '\\';
-    name += c;
+// The part headers of a file; `name` is header text of the mail (CP932, or UTF-8 in a
+// UTF-8 mail). Readers that know RFC 2231 take the filename, older ones the name.
+std::string AttachmentHeaders(const std::string& name, HeaderCharset charset) {
+  HeaderFolder type("Content-Type", charset);
+  type.AddToken("application/octet-stream;");
+  std::string quoted = " name=\"";
+  for (const char c : name) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
   }
-  std::string out = "Content-Type: application/octet-stream; name=\"" + name + "\"\r\n";
-  out += "Content-Transfer-Encoding: base64\r\n";
-  out += "Content-Disposition: attachment;\r\n " + FilenameParameter(cp932_name) + "\r\n";
-  return out;
+  quoted += '"';
+  if (IsAscii(name) && name.find("=?") == std::string::npos &&
+      quoted.size() <= type.max_plain_word()) {
+    type.AddToken(quoted);
+  } else {
+    type.AddEncoded(name, true, "name=\"", "\"");
+  }
+  const std::string utf8 = charset == HeaderCharset::kUtf8 ? name : ruvivaz::Cp932ToUtf8(name);
+  return type.Finish() + "Content-Transfer-Encoding: base64\r\n" +
+         "Content-Disposition: attachment;\r\n " + FilenameParameter(utf8) + "\r\n";
 }
 
 std::string LastPathPart(const std::string& cp932_path) {
@@ -258,8 +281,16 @@ struct TextPart {
   std::string body;     // CR LF lines
 };
 
-TextPart MakeTextPart(const std::string& sjis_lf_text, int kanji_code) {
+// `lf_text` is CP932, or UTF-8 for kKanjiUtf8.
+TextPart MakeTextPart(const std::string& lf_text, int kanji_code) {
   TextPart part;
+  if (kanji_code == kKanjiUtf8) {
+    part.headers =
+        "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n";
+    part.body = Base64Lines(LfToCrLf(lf_text));
+    return part;
+  }
+  const std::string& sjis_lf_text = lf_text;
   if (kanji_code == kKanjiJis) {
     const std::string jis = ruvivaz::SjisToJis(sjis_lf_text);
     part.headers = "Content-Type: text/plain; charset=ISO-2022-JP\r\n";
@@ -325,29 +356,35 @@ bool BuildWireMessage(const SendRequest& request, const WireContext& context, st
     return false;
   }
 
+  const HeaderCharset charset = CharsetOf(request);
+  const bool utf8 = charset == HeaderCharset::kUtf8;
   std::string out;
   AddHeader(out, "Date", DateText(context.date, context.utc_offset_minutes));
+  HeaderFolder from("From", charset);
   if (request.full_name.empty()) {
-    AddHeader(out, "From", request.from_address);
-  } else if (IsAscii(request.full_name)) {
-    AddHeader(out, "From", QuotedIfNeeded(request.full_name) + " <" + request.from_address + ">");
+    from.AddToken(request.from_address);
   } else {
-    AddHeader(out, "From",
-              ruvivaz::EncodeHeaderWords(ruvivaz::SjisToJis(request.full_name)) + " <" +
-                  request.from_address + ">");
+    from.AddPhrase(request.full_name);
+    from.AddToken(" <" + request.from_address + ">");
   }
-  if (!SplitAddressList(request.to).empty()) AddHeader(out, "To", HeaderAddressList(request.to, 4));
-  if (!SplitAddressList(request.cc).empty()) AddHeader(out, "Cc", HeaderAddressList(request.cc, 4));
-  if (!request.subject.empty()) AddHeader(out, "Subject", HeaderText(request.subject, 9));
-  if (!request.reply_to.empty()) {
-    AddHeader(out, "Reply-To", HeaderAddressList(request.reply_to, 10));
+  out += from.Finish();
+  if (!SplitAddressList(request.to, utf8).empty()) {
+    out += AddressListField("To", request.to, charset);
   }
+  if (!SplitAddressList(request.cc, utf8).empty()) {
+    out += AddressListField("Cc", request.cc, charset);
+  }
+  if (!request.subject.empty()) out += TextField("Subject", request.subject, charset);
+  if (!request.reply_to.empty()) out += AddressListField("Reply-To", request.reply_to, charset);
   if (!context.message_id.empty()) AddHeader(out, "Message-ID", "<" + context.message_id + ">");
   AddHeader(out, "MIME-Version", "1.0");
-  if (!context.mailer.empty()) AddHeader(out, "X-Mailer", HeaderText(context.mailer, 10));
+  if (!context.mailer.empty()) {
+    out += TextField("X-Mailer", FromProgramText(context.mailer, charset), charset);
+  }
 
   if (request.type == kMailBinary) {
-    out += AttachmentHeaders(request.subject.empty() ? std::string("attachment") : request.subject);
+    out += AttachmentHeaders(request.subject.empty() ? std::string("attachment") : request.subject,
+                             charset);
     out += "\r\n";
     out += RewrapBase64(body);
     *wire = std::move(out);
@@ -358,7 +395,8 @@ bool BuildWireMessage(const SendRequest& request, const WireContext& context, st
   // signature that cannot be read is left out together with its separator.
   std::string signature;
   if (!request.signature_path.empty() && ReadFile(request.signature_path, &signature)) {
-    body += "\n---\n" + signature;
+    // Signature files are kept in CP932 whatever the mail is written in.
+    body += "\n---\n" + (utf8 ? ruvivaz::Cp932ToUtf8(signature) : signature);
   }
   TextPart text = MakeTextPart(ToLfLines(body), request.kanji_code);
 
@@ -379,7 +417,7 @@ bool BuildWireMessage(const SendRequest& request, const WireContext& context, st
     const std::string name =
         attachment.name.empty() ? LastPathPart(attachment.path) : attachment.name;
     attachment_parts.push_back(
-        AttachmentHeaders(name) + "\r\n" +
+        AttachmentHeaders(FromProgramText(name, charset), charset) + "\r\n" +
         (attachment.path_is_base64 ? RewrapBase64(data) : Base64Lines(data)));
   }
   std::string all = text.body;

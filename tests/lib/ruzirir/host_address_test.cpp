@@ -91,6 +91,10 @@ TEST(AddressListTest, SplitsWhereTheUserMeantIt) {
       ruzirir::SplitAddressList("\x95\x5C\x8E\xA6 <d@x.jp>,e@x.jp");
   ASSERT_EQ(japanese.size(), 2u);
   EXPECT_EQ(ruzirir::EnvelopeAddress(japanese[0]), "d@x.jp");
+  // In a UTF-8 list no byte pairs up: "あ" ends in 0x82, which CP932 would take for a
+  // lead byte swallowing the comma.
+  EXPECT_EQ(ruzirir::SplitAddressList("f@x.jp (あ),\"い\" <g@x.jp>,あ,h@x.jp", true),
+            (std::vector<std::string>{"f@x.jp (あ)", "\"い\" <g@x.jp>", "あ", "h@x.jp"}));
 }
 
 }  // namespace

@@ -110,4 +110,56 @@ TEST_F(SmtpSenderTest, RefusedRecipientFailsWithTheHostsReply) {
   ruzirir::SessionClose(handle);
 }
 
+// A host that stops answering (before its greeting, or after the mail's final ".") ends
+// the call with a time-out message instead of keeping the caller waiting.
+TEST_F(SmtpSenderTest, SilentHostEndsTheSendWithATimeout) {
+  struct Case {
+    const char* what;
+    Steps script;
+    bool begin_fails;
+  };
+  const Case cases[] = {
+      {"no greeting", {ScriptedServer::Accept("")}, true},
+      {"no reply to the mail",
+       Concat(Greeting(),
+              {
+                  ScriptedServer::Exchange("MAIL FROM:<taro@mirl.test>", "250 ok\r\n"),
+                  ScriptedServer::Exchange("RCPT TO:<hanako@mirl.test>", "250 ok\r\n"),
+                  ScriptedServer::Exchange("DATA", "354 go on\r\n"),
+                  ScriptedServer::Data(""),
+              }),
+       false},
+      {"no reply to RCPT",
+       Concat(Greeting(),
+              {
+                  ScriptedServer::Exchange("MAIL FROM:<taro@mirl.test>", "250 ok\r\n"),
+                  ScriptedServer::Exchange("RCPT TO:<hanako@mirl.test>", ""),
+              }),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedServer server(c.script);
+    RecordingListener listener;
+    ruzirir::ConnectionProfile profile;
+    profile.security = ruzirir::Security::kNone;
+    profile.timeout_seconds = 2;
+    const int handle = ruzirir::SessionOpen(
+        "taro", "secret", "smtp://127.0.0.1:" + std::to_string(server.port()), profile);
+    request_.bcc.clear();
+    const int begun = ruzirir::SendBegin(handle, listener);
+    if (c.begin_fails) {
+      EXPECT_NE(begun, 0);
+    } else {
+      ASSERT_EQ(begun, 0) << listener.AllErrors() << server.mismatch();
+      EXPECT_NE(ruzirir::SendMail(handle, listener, request_, "Mirl3"), 0);
+      ruzirir::SendEnd(handle);
+    }
+    ruzirir::SessionClose(handle);
+    server.Finish();
+    ASSERT_EQ(listener.errors.size(), 1u) << listener.AllErrors();
+    EXPECT_NE(listener.errors[0].find("応答しません"), std::string::npos) << listener.errors[0];
+  }
+}
+
 }  // namespace
