@@ -1,5 +1,6 @@
 // mirlutil's message commands: the mail list of a folder in any of its orders, the body
-// text of one mail as the body pane shows it, and the attachments found in it.
+// text of one mail as the body pane shows it, the attachments found in it, and one of them
+// decoded into a file.
 #include <sys/stat.h>
 
 #include <charconv>
@@ -11,6 +12,7 @@
 #include "apps/mirlutil/command.h"
 #include "core/message/body_display.h"
 #include "core/message/mail_list.h"
+#include "core/message/modern_mail.h"
 #include "core/settings/header_filter.h"
 #include "core/settings/registry_key.h"
 #include "core/store/mail_folder.h"
@@ -25,6 +27,8 @@ struct MessageArgs {
   std::string home;    // CP932
   std::string folder;  // CP932
   std::optional<int> number;
+  std::optional<int> index;  // extract: the attachment
+  std::string out_file;      // extract: native path
   int sort = 0;
   bool utf8 = false;
   std::string config_dir;
@@ -37,9 +41,9 @@ std::optional<int> ParseNumber(std::string_view text) {
   return value;
 }
 
-// HOME FOLDER [N] followed by the options a command allows.
-std::optional<MessageArgs> ParseArgs(const Args& args, bool wants_number,
-                                     std::string_view options) {
+// HOME FOLDER [N [INDEX OUTFILE]] followed by the options a command allows.
+std::optional<MessageArgs> ParseArgs(const Args& args, bool wants_number, std::string_view options,
+                                     bool wants_extract = false) {
   MessageArgs parsed;
   size_t positional = 0;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -65,11 +69,18 @@ std::optional<MessageArgs> ParseArgs(const Args& args, bool wants_number,
       parsed.number = ParseNumber(arg);
       if (!parsed.number) return std::nullopt;
       ++positional;
+    } else if (positional == 3 && wants_extract) {
+      parsed.index = ParseNumber(arg);
+      if (!parsed.index || *parsed.index < 0) return std::nullopt;
+      ++positional;
+    } else if (positional == 4 && wants_extract) {
+      parsed.out_file = arg;
+      ++positional;
     } else {
       return std::nullopt;
     }
   }
-  if (positional != (wants_number ? 3u : 2u)) return std::nullopt;
+  if (positional != (wants_extract ? 5u : wants_number ? 3u : 2u)) return std::nullopt;
   return parsed;
 }
 
@@ -89,6 +100,12 @@ bool OpenExisting(store::MailFolder& folder, const MessageArgs& args, const char
 
 bool Print(std::string text, bool utf8) {
   if (utf8) text = ruvivaz::Cp932ToUtf8(text);
+  return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+// The same for text that is UTF-8 already: CP932 unless asked for UTF-8.
+bool PrintUnicode(std::string text, bool utf8) {
+  if (!utf8) text = ruvivaz::Utf8ToCp932(text);
   return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 
@@ -122,6 +139,16 @@ mirl::HeaderFilter LoadFilter() {
   return filter;
 }
 
+bool OpenMessage(store::MailFolder& folder, const MessageArgs& args, const char* command) {
+  if (!OpenExisting(folder, args, command)) return false;
+  if (*args.number < 0 || *args.number >= folder.GetCount()) {
+    std::fprintf(stderr, "mirlutil %s: no message %d (the folder holds %d)\n", command,
+                 *args.number, folder.GetCount());
+    return false;
+  }
+  return true;
+}
+
 // Assembles the body text of message N the way the body pane gets it.
 int ShowOrParts(const Args& raw, bool parts) {
   const char* command = parts ? "parts" : "show";
@@ -129,14 +156,10 @@ int ShowOrParts(const Args& raw, bool parts) {
   if (!args) return kUsageError;
   if (!args->config_dir.empty()) platform::SetConfigDir(args->config_dir);
   store::MailFolder folder(args->home);
-  if (!OpenExisting(folder, *args, command)) return 1;
-  if (*args->number < 0 || *args->number >= folder.GetCount()) {
-    std::fprintf(stderr, "mirlutil %s: no message %d (the folder holds %d)\n", command,
-                 *args->number, folder.GetCount());
-    return 1;
-  }
+  if (!OpenMessage(folder, *args, command)) return 1;
   const mirl::HeaderFilter filter = parts ? mirl::HeaderFilter() : LoadFilter();
   message::BodyDisplay display(folder, filter);
+  display.set_unicode_text(true);
   const std::string text = display.DisplayMail(*args->number).value_or(std::string());
   if (parts) {
     bool written = Print(std::to_string(folder.attachment_count()) + "\n", false);
@@ -151,7 +174,38 @@ int ShowOrParts(const Args& raw, bool parts) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     lines.push_back(text[i]);
   }
-  return Finish(Print(lines, args->utf8), command);
+  return Finish(PrintUnicode(lines, args->utf8), command);
+}
+
+// Decodes attachment INDEX (from 0, in the order `parts` lists them) of message N into
+// OUTFILE; into a directory, under the attachment's own name made safe.
+int Extract(const Args& raw) {
+  const char* command = "extract";
+  const auto args = ParseArgs(raw, true, "", true);
+  if (!args) return kUsageError;
+  store::MailFolder folder(args->home);
+  if (!OpenMessage(folder, *args, command)) return 1;
+  message::ModernMail mail;
+  if (!mail.Read(folder, *args->number, mirl::HeaderFilter()) ||
+      static_cast<size_t>(*args->index) >= mail.attachments().size()) {
+    std::fprintf(stderr, "mirlutil extract: message %d has no attachment %d\n", *args->number,
+                 *args->index);
+    return 1;
+  }
+  std::string path = args->out_file;
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    const std::string fallback = "attachment" + std::to_string(*args->index + 1);
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    path += message::ModernMail::SafeFileName(
+        mail.attachments()[static_cast<size_t>(*args->index)].name, fallback);
+  }
+  if (!mail.Extract(static_cast<size_t>(*args->index), path)) {
+    std::fprintf(stderr, "mirlutil extract: cannot write '%s'\n", path.c_str());
+    return 1;
+  }
+  std::printf("%s\n", path.c_str());
+  return Finish(true, command);
 }
 
 int Show(const Args& args) { return ShowOrParts(args, false); }
@@ -162,6 +216,10 @@ constexpr Command kCommands[] = {
     {"show", "show HOME FOLDER N [--utf8] [--config-dir DIR]   body text of message N (from 0)",
      Show},
     {"parts", "parts HOME FOLDER N   attachment count and annotations of message N", Parts},
+    {"extract",
+     "extract HOME FOLDER N INDEX OUTFILE   decode attachment INDEX (from 0) of message N; "
+     "into a directory under its own name",
+     Extract},
 };
 
 }  // namespace

@@ -9,11 +9,16 @@
 
 namespace message {
 
+inline constexpr int kAnnotationBase64 = 1;
+inline constexpr int kAnnotationUuencode = 2;
+// Quoted-printable, 7bit, 8bit or binary data: decoded by the MIME reader (ModernMail).
+inline constexpr int kAnnotationOther = 3;
+
 struct AttachmentAnnotation {
   int64_t start = 0;  // just after the part's delimiter line
   int64_t pos = 0;    // the part's first line of encoded data
   std::string name;   // decoded file name, may be empty
-  int type = 0;       // 1 Base64, 2 uuencode
+  int type = 0;       // kAnnotationBase64, kAnnotationUuencode or kAnnotationOther
 
   std::string Format() const;
 

@@ -6,6 +6,8 @@
 #include "core/message/attachment_annotation.h"
 #include "core/message/header_text.h"
 #include "core/message/mail_kind.h"
+#include "core/message/modern_mail.h"
+#include "lib/ruvivaz/ruvivaz.h"
 
 namespace message {
 namespace {
@@ -75,7 +77,7 @@ std::optional<std::string> BodyDisplay::DisplayMail(int m, const TextAcceptor& a
   folder_.set_attachment_count(0);
   folder_.set_attachment_annotations({});
   annotations_.clear();
-  return std::string(kNoMemoryText);
+  return unicode_text_ ? ruvivaz::Cp932ToUtf8(kNoMemoryText) : std::string(kNoMemoryText);
 }
 
 std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
@@ -173,10 +175,41 @@ std::string BodyDisplay::AssembleText(int m, size_t buffer_size) {
     }
     text.append(decoded);
   }
+  if (unicode_text_) text = UnicodeText(m, limit, std::move(text), attachments);
   std::string joined;
   for (const std::string& annotation : annotations_) joined += annotation;
   folder_.set_attachment_count(attachments);
   folder_.set_attachment_annotations(std::move(joined));
+  return text;
+}
+
+std::string BodyDisplay::UnicodeText(int m, size_t limit, std::string classic_text,
+                                     int& attachments) {
+  // UTF-8 takes three bytes where CP932 takes two: the same share of a Japanese mail.
+  const size_t unicode_limit = limit / 2 * 3;
+  ModernMail modern;
+  const bool read = modern.Read(folder_, m, filter_, unicode_limit);
+  if (!read ||
+      (modern.classic() && modern.attachments().size() == static_cast<size_t>(attachments))) {
+    return ruvivaz::Cp932ToUtf8(classic_text);
+  }
+  annotations_.clear();
+  for (const MailAttachment& attachment : modern.attachments()) {
+    const int type = attachment.transfer_encoding == "base64"             ? kAnnotationBase64
+                     : attachment.transfer_encoding.ends_with("uuencode") ? kAnnotationUuencode
+                                                                          : kAnnotationOther;
+    annotations_.push_back(AttachmentAnnotation{attachment.start, attachment.pos,
+                                                ruvivaz::Utf8ToCp932(attachment.name), type}
+                               .Format());
+  }
+  attachments = static_cast<int>(modern.attachments().size());
+  std::string text = modern.text();
+  if (text.size() > unicode_limit) {
+    size_t cut = unicode_limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += ruvivaz::Cp932ToUtf8(kTooLargeText);
+  }
   return text;
 }
 

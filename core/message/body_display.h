@@ -40,6 +40,14 @@ class BodyDisplay {
   // mail (the folder keeps them joined).
   const std::vector<std::string>& annotations() const { return annotations_; }
 
+  // With Unicode text on, the texts come as UTF-8 holding every character the mail
+  // carries, and a mail the classic reading gets wrong (encoded or non-JIS text parts,
+  // HTML, nested parts, attachments of any type) is shown from its decoded parts, its
+  // attachments annotated from there (Type 3: another transfer encoding). Off by default:
+  // the classic text in CP932.
+  void set_unicode_text(bool on) { unicode_text_ = on; }
+  bool unicode_text() const { return unicode_text_; }
+
   // Replaces the decoder of body text lines.
   void set_text_decoder(std::unique_ptr<TextDecoder> decoder) { decoder_ = std::move(decoder); }
 
@@ -48,11 +56,16 @@ class BodyDisplay {
   static int FirstFromLine(std::string_view text);
 
  private:
+  // The UTF-8 text of message m: the classic text converted, or the mail's decoded parts
+  // when the classic reading gets it wrong (then the annotations and count are theirs).
+  std::string UnicodeText(int m, size_t limit, std::string classic_text, int& attachments);
+
   store::MailFolder& folder_;
   const mirl::HeaderFilter& filter_;
   MimeReader mime_;
   std::unique_ptr<TextDecoder> decoder_;
   std::vector<std::string> annotations_;
+  bool unicode_text_ = false;
 };
 
 }  // namespace message

@@ -112,6 +112,15 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return converter.Run(utf8, kGetaCp932, true);
 }
 
+bool CharsetToUtf8(std::string_view charset, std::string_view text, std::string& utf8) {
+  const std::string name(charset);
+  Converter to_utf8("UTF-8", name.c_str());
+  if (!to_utf8.valid()) return false;
+  const bool utf8_input = name == "UTF-8" || name == "utf-8";
+  utf8 = to_utf8.Run(text, kReplacementUtf8, utf8_input);
+  return true;
+}
+
 bool CharsetToCp932(std::string_view charset, std::string_view text, std::string& cp932) {
   const std::string name(charset);
   Converter to_utf8("UTF-8", name.c_str());

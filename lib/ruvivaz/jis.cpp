@@ -110,7 +110,7 @@ size_t DecodeJisPart(std::string_view in, JisDecodeState& state, std::string& ou
         // The common case: a run of kanji. Convert it without going round the outer loop.
         do {
           const unsigned j1 = bytes[i];
-          uint16_t sjis = JisToSjisCode(j1, bytes[i + 1]);
+          uint16_t sjis = HasCp932Row(j1) ? JisToSjisCode(j1, bytes[i + 1]) : kGetaSjis;
           if (j1 >= 0x79 && j1 <= 0x7C) sjis = CanonicalSjis(sjis);  // NEC-selected rows
           w.PutCode(sjis);
           i += 2;

@@ -33,6 +33,13 @@ inline uint16_t SjisToJisCode(unsigned s1, unsigned s2) {
   return static_cast<uint16_t>(j1 << 8 | j2);
 }
 
+// Whether CP932 has characters in JIS row j1: not in the unassigned rows 0x29-0x2C,
+// 0x2E-0x2F, 0x75-0x78 and 0x7D-0x7E, where carriers put their emoji.
+inline bool HasCp932Row(unsigned j1) {
+  return !((j1 >= 0x29 && j1 <= 0x2C) || j1 == 0x2E || j1 == 0x2F || (j1 >= 0x75 && j1 <= 0x78) ||
+           j1 == 0x7D || j1 == 0x7E);
+}
+
 // JIS row/cell pair (rows 0x21-0x92) -> Shift-JIS pair.
 inline uint16_t JisToSjisCode(unsigned j1, unsigned j2) {
   unsigned s1 = ((j1 - 0x21) >> 1) + 0x81;

@@ -84,4 +84,8 @@ std::string Utf8ToCp932(std::string_view utf8);
 // charset itself is unknown.
 bool CharsetToCp932(std::string_view charset, std::string_view text, std::string& cp932);
 
+// The same to UTF-8: characters that cannot be read become U+FFFD. False when the charset
+// itself is unknown.
+bool CharsetToUtf8(std::string_view charset, std::string_view text, std::string& utf8);
+
 }  // namespace ruvivaz

@@ -205,6 +205,9 @@ TEST(KanjiConversion, JisDecodingCases) {
       {"JIS X 0212 has no CP932 form", "\x1B$(D\x30\x21\x1B(B", "\x81\xAC"},
       {"NEC-selected row gives the IBM code", "\x1B$B\x79\x21\x1B(B", "\xFA\x5C"},
       {"user-defined row", "\x1B$B\x7F\x21\x1B(B", "\xF0\x40"},
+      {"carrier emoji rows have no CP932 form", "\x1B$B\x76\x5E\x2A\x21\x7E\x7E\x1B(B",
+       "\x81\xAC\x81\xAC\x81\xAC"},
+      {"NEC row 13 is kept", "\x1B$B\x2D\x21\x1B(B", "\x87\x40"},
   };
   for (const Case& c : cases) EXPECT_EQ(ruvivaz::JisToSjis(c.jis), c.sjis) << c.name;
 }
