@@ -1,6 +1,8 @@
-// mirlutil's mail host commands: receive, waiting, send. Texts on the command line and
+// mirlutil's mail host commands: receive, waiting, send, and the outbox (outbox,
+// send-outbox). Texts on the command line and
 // in the body file are UTF-8; the library works in CP932, so they are converted here,
 // and its messages are converted back for the terminal.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +13,14 @@
 #include <string>
 
 #include "apps/mirlutil/command.h"
+#include "core/compose/address_fields.h"
+#include "core/compose/outbox_folder.h"
+#include "core/settings/settings.h"
+#include "core/store/store_texts.h"
+#include "core/transport/host_send_session.h"
+#include "core/transport/outbox_sender.h"
+#include "lib/platform/config_dir.h"
+#include "lib/platform/file_name.h"
 #include "lib/ruvivaz/ruvivaz.h"
 #include "lib/ruzirir/ruzirir.h"
 
@@ -39,6 +49,8 @@ struct Options {
   std::string from, name, to, cc, bcc, reply_to, subject, signature;
   int code = ruzirir::kKanjiJis;
   std::vector<std::string> attachments;
+  // send-outbox
+  std::string config_dir;
 };
 
 bool ParsePort(const std::string& text, int* port) {
@@ -104,6 +116,8 @@ bool Parse(const Args& args, Options* options) {
       options->reply_to = value;
     } else if (arg == "--subject") {
       options->subject = value;
+    } else if (arg == "--config-dir") {
+      options->config_dir = value;
     } else if (arg == "--signature") {
       options->signature = value;
     } else if (arg == "--attach") {
@@ -263,8 +277,7 @@ int Send(const Args& args) {
     TerminalListener listener;
     int result = ruzirir::SendBegin(handle, listener);
     if (result == 0) {
-      result =
-          ruzirir::SendMail(handle, listener, request, "Mirl3 for Windows 32Bit [Version 2.21]");
+      result = ruzirir::SendMail(handle, listener, request, mirl::kMailerText);
       ruzirir::SendEnd(handle);
     }
     ruzirir::SessionClose(handle);
@@ -273,6 +286,82 @@ int Send(const Args& args) {
   std::remove(body.c_str());
   if (!signature.empty()) std::remove(signature.c_str());
   return status;
+}
+
+// The home directory of an outbox command, "/"-ended; empty (after saying why) when it
+// holds no folders.
+std::string OutboxHome(const std::string& utf8_home) {
+  std::string home = Sjis(utf8_home);
+  if (!home.empty() && home.back() != '/') home += '/';
+  struct stat info;
+  if (stat(platform::NativePath(home + "FORDER").c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    std::fprintf(stderr, "mirlutil: %s holds no folders (FORDER)\n", utf8_home.c_str());
+    return {};
+  }
+  return home;
+}
+
+const char* MailCodeName(int code) {
+  static constexpr const char* kNames[] = {"euc", "jis", "sjis", "utf8"};
+  return code >= 0 && code <= 3 ? kNames[code] : "sjis";
+}
+
+const char* TypeName(int type) {
+  static constexpr const char* kNames[] = {"text", "binary", "attachment"};
+  return type >= 0 && type <= 2 ? kNames[type] : "binary";
+}
+
+// One line per waiting record: number, kanji code, type, kept copy, To and Subject.
+int Outbox(const Args& args) {
+  if (args.size() != 1) return kUsageError;
+  const std::string home = OutboxHome(args[0]);
+  if (home.empty()) return 1;
+  compose::OutboxFolder outbox(home);
+  if (!outbox.OpenFolder(std::string(store::kOutboxName))) {
+    std::fprintf(stderr, "mirlutil: the outbox cannot be opened\n");
+    return 1;
+  }
+  std::string out;
+  for (int i = 0; i < outbox.GetCount(); ++i) {
+    compose::AddressFields fields;
+    compose::ReadAddressFields(outbox, i, fields);
+    out += std::to_string(i) + "\t" + MailCodeName(outbox.KanjiCode(i)) + "\t" +
+           TypeName(outbox.Type(i)) + "\t" + (outbox.KeepCopy(i) ? "keep" : "-") + "\t" +
+           ruvivaz::Cp932ToUtf8(fields.to) + "\t" + ruvivaz::Cp932ToUtf8(fields.subject) + "\n";
+  }
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 1;
+}
+
+// Sends what waits in the outbox as the send-all command does. The sender's address and
+// name come from --from and --name, else from the settings (--config-dir).
+int SendOutbox(const Args& args) {
+  Options options;
+  if (!Parse(args, &options) || options.positional.size() != 1) return kUsageError;
+  const std::string home = OutboxHome(options.positional[0]);
+  if (home.empty()) return 1;
+  if (!options.config_dir.empty()) platform::SetConfigDir(options.config_dir);
+  mirl::Settings settings;
+  struct stat info;
+  // Reading a hive that is not there would make one.
+  if (stat(platform::HivePath().c_str(), &info) == 0) settings.Load();
+  if (!options.from.empty()) settings.SetMailAdr(Sjis(options.from));
+  if (settings.MailAdr().empty()) settings.SetMailAdr(Sjis(options.user));
+  if (!options.name.empty()) settings.SetRealUserName(Sjis(options.name));
+
+  return WithLibrary([&] {
+    const int handle = OpenSession(options);
+    if (handle < 0) return 1;
+    TerminalListener listener;
+    mirl::HostSendSession session(handle, listener);
+    mirl::OutboxSender sender(home, settings);
+    const mirl::OutboxSendResult result = sender.SendAll(session);
+    ruzirir::SessionClose(handle);
+    for (const std::string& problem : result.problems) {
+      std::fprintf(stderr, "mirlutil: %s\n", ruvivaz::Cp932ToUtf8(problem).c_str());
+    }
+    std::printf("%d sent, %d waiting\n", result.sent, sender.Waiting());
+    return result.failed == 0 && result.problems.empty() ? 0 : 1;
+  });
 }
 
 const Command kCommands[] = {
@@ -292,6 +381,15 @@ const Command kCommands[] = {
      "TEXT] "
      "[--code jis|sjis|euc|utf8] [--attach FILE]... [--signature FILE] BODYFILE",
      &Send},
+    {"outbox",
+     "outbox HOME   (one line per mail waiting in the outbox: number, code, type, kept copy, To, "
+     "Subject)",
+     &Outbox},
+    {"send-outbox",
+     "send-outbox --host H [--smtp-port N] [--security tls|starttls|none] [--ca FILE] --user U "
+     "--password-env VAR [--from ADDR] [--name NAME] [--config-dir DIR] HOME   (sends the "
+     "outbox as send-all does; prints what was sent and what still waits)",
+     &SendOutbox},
 };
 
 }  // namespace
