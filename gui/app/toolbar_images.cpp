@@ -157,6 +157,38 @@ void Paperclip(QPainter& p) {
   p.drawPath(clip);
 }
 
+// A sheet of text: paper with a folded corner and lines.
+void Sheet(QPainter& p, const QRectF& r) {
+  p.setPen(Outline());
+  p.setBrush(kPaper);
+  QPolygonF sheet;
+  sheet << r.topLeft() << QPointF(r.right() - 3, r.top()) << QPointF(r.right(), r.top() + 3)
+        << r.bottomRight() << r.bottomLeft();
+  p.drawPolygon(sheet);
+  p.setPen(QPen(kGrey, 0.8));
+  for (qreal y = r.top() + 3.5; y < r.bottom() - 1; y += 2.5)
+    p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+}
+
+void Scissors(QPainter& p) {
+  p.setPen(QPen(kOutline, 1.2));
+  p.drawLine(QPointF(5, 1), QPointF(10.5, 9.5));
+  p.drawLine(QPointF(11, 1), QPointF(5.5, 9.5));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(kRed, 1.4));
+  p.drawEllipse(QRectF(2.5, 9.5, 4, 4));
+  p.drawEllipse(QRectF(9.5, 9.5, 4, 4));
+}
+
+void Clipboard(QPainter& p) {
+  p.setPen(Outline());
+  p.setBrush(QColor(170, 120, 60));
+  p.drawRect(QRectF(1.5, 2, 10, 12));
+  p.setBrush(QColor(200, 200, 200));
+  p.drawRect(QRectF(4, 0.5, 5, 3));
+  Sheet(p, QRectF(6.5, 5.5, 8, 9));
+}
+
 void Trash(QPainter& p) {
   p.setPen(Outline());
   p.setBrush(QColor(190, 200, 210));
@@ -286,6 +318,60 @@ bool DrawCommand(QPainter& p, int id) {
     case 133:  // save into the chosen folder
       Folder(p, QRectF(1, 4, 13, 10), true);
       Arrow(p, QPointF(10, 0.5), QPointF(10, 7.5), kGreen, 2);
+      return true;
+    // The send editor's buttons.
+    case 32858:  // send
+      Envelope(p, QRectF(1.5, 4.5, 10, 8));
+      Arrow(p, QPointF(8, 2.5), QPointF(15.5, 2.5), kRed, 1.8);
+      return true;
+    case 32880:  // into the outbox
+      Folder(p, QRectF(1, 5, 13, 9), true);
+      Envelope(p, QRectF(6.5, 0.5, 8, 5.5));
+      return true;
+    case 32862:  // open a file
+      Folder(p, QRectF(1, 3, 13, 11), true);
+      return true;
+    case 32860:  // save as
+      Disk(p);
+      return true;
+    case 32859:  // attach files
+      Sheet(p, QRectF(1.5, 1.5, 9, 12.5));
+      p.translate(3, 0);
+      Paperclip(p);
+      p.translate(-3, 0);
+      return true;
+    case 32861:  // address book
+      Book(p, QRectF(2, 1, 12, 13), kGreen);
+      p.setPen(QPen(kGreen, 1));
+      p.setFont(QFont(QStringLiteral("DejaVu Sans"), 6, QFont::Bold));
+      p.drawText(QRectF(4, 2.5, 10, 10), Qt::AlignCenter, QStringLiteral("@"));
+      return true;
+    case 57635:  // cut
+      Scissors(p);
+      return true;
+    case 57634:  // copy
+      Sheet(p, QRectF(1.5, 1, 8, 9.5));
+      Sheet(p, QRectF(6.5, 4.5, 8, 9.5));
+      return true;
+    case 57637:  // paste
+      Clipboard(p);
+      return true;
+    case 57636:  // find
+      Sheet(p, QRectF(1.5, 1, 9, 12));
+      Magnifier(p, QPointF(9, 7.5));
+      return true;
+    case 32865:  // search upward
+      Magnifier(p, QPointF(5, 8));
+      Arrow(p, QPointF(13, 13), QPointF(13, 1.5), kBlue, 1.8);
+      return true;
+    case 32866:  // search downward
+      Magnifier(p, QPointF(5, 5));
+      Arrow(p, QPointF(13, 1.5), QPointF(13, 13.5), kBlue, 1.8);
+      return true;
+    case 57641:  // replace
+      Sheet(p, QRectF(1.5, 1, 9, 12));
+      Arrow(p, QPointF(6, 11), QPointF(15, 11), kGreen, 1.6);
+      Arrow(p, QPointF(15, 6), QPointF(6, 6), kRed, 1.6);
       return true;
     default:
       return false;

@@ -60,7 +60,45 @@ QString RegisteredTextEditor() {
 }  // namespace
 
 EditorCommand SplitEditorCommand(const QString& command_line) {
-  QStringList words = QProcess::splitCommand(command_line);
+  // Words as a shell splits them: blanks between words, '...' taken as it stands, "..."
+  // with \" and \\ inside, a backslash elsewhere taking the next character as it is.
+  QStringList words;
+  QString word;
+  bool in_word = false;
+  QChar quote;
+  for (qsizetype i = 0; i < command_line.size(); ++i) {
+    const QChar c = command_line[i];
+    if (quote == u'\'') {
+      if (c == u'\'') {
+        quote = QChar();
+      } else {
+        word += c;
+      }
+    } else if (quote == u'"') {
+      if (c == u'"') {
+        quote = QChar();
+      } else if (c == u'\\' && i + 1 < command_line.size() &&
+                 (command_line[i + 1] == u'"' || command_line[i + 1] == u'\\')) {
+        word += command_line[++i];
+      } else {
+        word += c;
+      }
+    } else if (c.isSpace()) {
+      if (in_word) words << word;
+      word.clear();
+      in_word = false;
+    } else {
+      in_word = true;
+      if (c == u'\'' || c == u'"') {
+        quote = c;
+      } else if (c == u'\\' && i + 1 < command_line.size()) {
+        word += command_line[++i];
+      } else {
+        word += c;
+      }
+    }
+  }
+  if (in_word) words << word;
   EditorCommand command;
   if (words.isEmpty()) return command;
   command.program = words.takeFirst();

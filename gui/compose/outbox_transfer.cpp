@@ -1,6 +1,12 @@
 #include "gui/compose/outbox_transfer.h"
 
+#include <ctime>
+
+#include "core/compose/message_templates.h"
 #include "core/compose/outbox_mail.h"
+#include "core/compose/outbox_record.h"
+#include "core/compose/template_expansion.h"
+#include "core/settings/registry_key.h"
 #include "core/settings/settings.h"
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
@@ -32,16 +38,24 @@ compose::OutboxMail MailOf(const Application& app, const SendEditor& editor) {
 
 bool StoreInOutbox(Application& app, const SendEditor& editor, const std::string& body_path) {
   const compose::OutboxMail mail = MailOf(app, editor);
-  (void)mail;
-  (void)body_path;
-  // TODO(compose-core): compose::WriteOutboxRecord(home, mail, settings, body_path, now, &error)
+  const Settings& settings = app.settings();
+  std::string error;
+  if (compose::WriteOutboxRecord(settings.HomeDir(), mail, settings, body_path, std::time(nullptr),
+                                 &error)) {
+    return true;
+  }
+  app.ShowMessage(FromCp932(error));
   return false;
 }
 
 std::string GeneralTemplateForFile(Application& app) {
-  (void)app;
-  // TODO(compose-core): ExpandTemplate(kNewMail) unless NotUseReadFile.
-  return {};
+  // The templates as the user last stored them.
+  compose::MessageTemplates templates;
+  RegistryKey key;
+  if (key.Open(kRegistryRootPath)) templates.Load(key);
+  if (templates.NotUseReadFile() != 0) return {};
+  return compose::ExpandTemplate(templates, compose::TemplateKind::kNewMail, nullptr, -1,
+                                 app.settings(), std::time(nullptr));
 }
 
 }  // namespace mirl

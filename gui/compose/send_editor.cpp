@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "core/settings/settings.h"
 #include "core/store/store_texts.h"
@@ -128,8 +129,8 @@ const CommandPrompt kPrompts[] = {
     {kEdVersion, "Mirl3ｴﾃﾞｨﾀのﾊﾞｰｼﾞｮﾝ情報\nﾊﾞｰｼﾞｮﾝ情報"},
 };
 
-std::vector<SendEditor::CreationHook>& CreationHooks() {
-  static std::vector<SendEditor::CreationHook> hooks;
+std::map<std::string, SendEditor::CreationHook>& CreationHooks() {
+  static std::map<std::string, SendEditor::CreationHook> hooks;
   return hooks;
 }
 
@@ -152,7 +153,9 @@ int Cp932Length(const QString& text) { return static_cast<int>(ToCp932(text).siz
 
 }  // namespace
 
-void SendEditor::AddCreationHook(CreationHook hook) { CreationHooks().push_back(std::move(hook)); }
+void SendEditor::SetCreationHook(const std::string& name, CreationHook hook) {
+  CreationHooks()[name] = std::move(hook);
+}
 
 SendEditor* OpenSendEditor(Application& app, const EditorPresets& presets) {
   if (SendEditorWindow* existing = app.send_editor()) {
@@ -167,7 +170,9 @@ SendEditor* OpenSendEditor(Application& app, const EditorPresets& presets) {
   }
   auto* editor = new SendEditor(app, presets);
   app.SetSendEditor(editor);
-  for (const SendEditor::CreationHook& hook : CreationHooks()) hook(*editor);
+  for (const auto& [name, hook] : CreationHooks()) {
+    if (hook) hook(*editor);
+  }
   editor->BuildBars();
 
   const Settings& settings = app.settings();
@@ -328,8 +333,9 @@ void SendEditor::BuildHeaderBar() {
   grid->addWidget(to_, row, 1, 1, 3);
   ++row;
   if (destination_list_) {
+    // The list's entries are the recipients: the field only says so.
     to_->setReadOnly(true);
-    to_->setFocusPolicy(Qt::NoFocus);
+    to_->setEnabled(false);
     grid->addWidget(MakeLabel("題名:", subject_), row, 0);
     grid->addWidget(subject_, row, 1, 1, 3);
     ++row;
@@ -1171,11 +1177,14 @@ void SendEditor::StartExternalEditor() {
   } else {
     const WaitCursor wait;
     external_process_ = new QProcess(this);
-    external_process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The editor talks to nobody through its standard channels.
+    external_process_->setStandardInputFile(QProcess::nullDevice());
+    external_process_->setStandardOutputFile(QProcess::nullDevice());
+    external_process_->setStandardErrorFile(QProcess::nullDevice());
     external_process_->setProgram(command.program);
     external_process_->setArguments(
         command.arguments + QStringList{QString::fromStdString(platform::NativePath(copy))});
-    external_process_->start(QIODevice::NotOpen);
+    external_process_->start();
     if (!external_process_->waitForStarted()) {
       error = external_process_->errorString();
       delete external_process_;

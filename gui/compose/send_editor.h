@@ -71,9 +71,10 @@ class SendEditor : public QMainWindow, public SendEditorWindow {
   ~SendEditor() override;
 
   // Other subsystems give each new editor their commands (send, address book, destination
-  // list, keys) through a hook that runs before the menu and the toolbar are built.
+  // list, keys) through a hook that runs before the menu and the toolbar are built. A hook
+  // set again under the same name replaces the earlier one.
   using CreationHook = std::function<void(SendEditor&)>;
-  static void AddCreationHook(CreationHook hook);
+  static void SetCreationHook(const std::string& name, CreationHook hook);
 
   Application& app() const { return app_; }
   CommandTable<EditorState>& commands() { return commands_; }
