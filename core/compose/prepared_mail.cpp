@@ -1,14 +1,20 @@
 #include "core/compose/prepared_mail.h"
 
+#include <optional>
+
 #include "core/compose/address_fields.h"
 #include "core/compose/compose_texts.h"
 #include "core/compose/message_templates.h"
 #include "core/compose/template_expansion.h"
 #include "core/message/header_extractor.h"
+#include "core/message/message_texts.h"
 #include "core/message/mime_reader.h"
+#include "core/message/modern_mail.h"
 #include "core/message/text_decoder.h"
+#include "core/settings/header_filter.h"
 #include "core/store/index_entry.h"
 #include "core/store/store_texts.h"
+#include "lib/ruvivaz/ruvivaz.h"
 
 namespace compose {
 namespace {
@@ -25,6 +31,44 @@ store::LineSink ShownLinesInto(std::string& text, std::string_view prefix = {}) 
     text.append(message::DecodeShownLine(line));
     return true;
   };
+}
+
+// Mail as today's senders write it (text in a transfer encoding or a charset other than
+// JIS, alternatives, HTML, nested parts) is quoted and forwarded as the body pane shows
+// it: the decoded text before its first attachment, in Shift-JIS with "\n" line ends.
+// nullopt for mail whose stored lines are the text.
+std::optional<std::string> DecodedBody(store::MailFolder& folder, int index) {
+  mirl::HeaderFilter no_headers;
+  no_headers.set_hide_all(true);
+  message::ModernMail modern;
+  if (!modern.Read(folder, index, no_headers) || modern.classic()) return std::nullopt;
+  std::string text = modern.text();
+  if (const size_t marker = text.find(message::kAttachmentMarker); marker != std::string::npos) {
+    // The attachment's name line goes with its marker.
+    std::string_view before(text.data(), marker);
+    if (before.ends_with("\r\n")) before.remove_suffix(2);
+    const size_t name_line = before.rfind("\r\n");
+    text.resize(name_line == std::string_view::npos ? 0 : name_line + 2);
+  }
+  std::erase(text, '\r');
+  // The text begins with the empty line that ends the (hidden) header.
+  if (text.starts_with('\n')) text.erase(0, 1);
+  while (text.ends_with("\n\n")) text.pop_back();
+  if (text == "\n") text.clear();
+  return ruvivaz::Utf8ToCp932(text);
+}
+
+// Each line of `text` after `prefix`.
+void AppendQuoted(std::string& out, std::string_view text, std::string_view prefix) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    out.append(prefix);
+    out.append(text.substr(start, end - start));
+    start = end;
+  }
+  if (!out.empty() && out.back() != '\n') out.push_back('\n');
 }
 
 int CheckSource(store::MailFolder& folder, int index, int outbox_refusal) {
@@ -74,7 +118,11 @@ PrepareResult PrepareReply(store::MailFolder& folder, int index, bool all,
 
   PreparedMail& mail = result.mail;
   mail.text = ExpandTemplate(templates, TemplateKind::kReply, &folder, index, settings, now);
-  if (kind == message::MailKind::kMultipart) {
+  if (const std::optional<std::string> decoded = DecodedBody(folder, index)) {
+    AppendQuoted(mail.text, *decoded,
+                 kind == message::MailKind::kMultipart ? kPartQuotePrefix
+                                                       : QuotePrefix(templates, &folder, index));
+  } else if (kind == message::MailKind::kMultipart) {
     // Only the first text/plain part is quoted; without one nothing is.
     mime.WriteTextPartQuoted(index, ShownLinesInto(mail.text));
   } else {
@@ -116,7 +164,9 @@ PrepareResult PrepareForward(store::MailFolder& folder, int index,
   mail.text = ExpandTemplate(templates, TemplateKind::kForward, &folder, index, settings, now);
   if (mail.text.empty()) mail.text = "\n\n";
   mail.text += kForwardBegin;
-  if (!folder.WriteBodyTo(index, ShownLinesInto(mail.text), /*no_quote=*/true)) {
+  if (const std::optional<std::string> decoded = DecodedBody(folder, index)) {
+    mail.text += *decoded;
+  } else if (!folder.WriteBodyTo(index, ShownLinesInto(mail.text), /*no_quote=*/true)) {
     result.refusal = kUnreadable;
     return result;
   }

@@ -39,10 +39,6 @@ const std::string kMultipartMail = std::string(
                                        "\n"
                                        "This is a multi-part message in MIME format.\n"
                                        "--XYZ\n"
-                                       "Content-Type: text/html\n"
-                                       "\n"
-                                       "<p>html</p>\n"
-                                       "--XYZ\n"
                                        "Content-Type: text/plain; charset=ISO-2022-JP\n"
                                        "\n"
                                        "first text\n") +
@@ -165,9 +161,61 @@ TEST_F(PreparedMailTest, MultipartReplyQuotesOnlyTheFirstPlainTextPart) {
   EXPECT_EQ(reply.mail.subject, "Re: files");
   EXPECT_EQ(reply.mail.to, "a@example.jp");
 
+  // Without a plain text part, the text the HTML part shows.
   const PrepareResult html = PrepareReply(folder, 1, false, templates_, settings_, kNow);
   ASSERT_TRUE(html.ok());
-  EXPECT_EQ(html.mail.text, "");
+  EXPECT_EQ(html.mail.text, "> html\n");
+}
+
+// Mail whose stored lines are not its text is quoted and forwarded as the body pane shows
+// it, decoded.
+TEST_F(PreparedMailTest, EncodedTextIsQuotedAndForwardedDecoded) {
+  store::MailFolder& folder = OpenFolder({
+      // こんにちは in UTF-8, quoted-printable, with an HTML alternative.
+      "From: a@example.jp\n"
+      "Subject: qp\n"
+      "MIME-Version: 1.0\n"
+      "Content-Type: multipart/alternative; boundary=\"ALT\"\n"
+      "\n"
+      "--ALT\n"
+      "Content-Type: text/plain; charset=UTF-8\n"
+      "Content-Transfer-Encoding: quoted-printable\n"
+      "\n"
+      "=E3=81=93=E3=82=93=E3=81=AB=E3=81=A1=E3=81=AF\n"
+      "second=\n"
+      " line\n"
+      "--ALT\n"
+      "Content-Type: text/html; charset=UTF-8\n"
+      "\n"
+      "<p>html</p>\n"
+      "--ALT--\n",
+      // The same in Base64 with a file attached after it.
+      "From: a@example.jp\n"
+      "Subject: b64\n"
+      "MIME-Version: 1.0\n"
+      "Content-Type: multipart/mixed; boundary=\"MIX\"\n"
+      "\n"
+      "--MIX\n"
+      "Content-Type: text/plain; charset=UTF-8\n"
+      "Content-Transfer-Encoding: base64\n"
+      "\n"
+      "44GT44KT44Gr44Gh44GvCg==\n"
+      "--MIX\n"
+      "Content-Type: image/png; name=\"a.png\"\n"
+      "Content-Transfer-Encoding: base64\n"
+      "\n"
+      "iVBORw0KGgo=\n"
+      "--MIX--\n",
+  });
+  const std::string hello(kHelloSjis);
+  EXPECT_EQ(PrepareReply(folder, 0, false, templates_, settings_, kNow).mail.text,
+            "> " + hello + "\n> second line\n");
+  EXPECT_EQ(PrepareReply(folder, 1, false, templates_, settings_, kNow).mail.text,
+            "> " + hello + "\n");
+  const PrepareResult forward = PrepareForward(folder, 0, templates_, settings_, kNow);
+  ASSERT_TRUE(forward.ok());
+  EXPECT_EQ(forward.mail.text, "\n\n--- Forwarded Message ----------\n\n" + hello +
+                                   "\nsecond line\n\n--- End of Forwarded Message ----------\n");
 }
 
 TEST_F(PreparedMailTest, ForwardCarriesTheBodyBetweenMarkers) {
