@@ -283,8 +283,9 @@ TEST_F(OutboxRecordTest, FailuresAreReportedAndStoreNothing) {
   EXPECT_FALSE(written);
   EXPECT_EQ(error, kTempFileMessage.text);
 
-  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(home_ + "/FORDER/" + kOutbox)) &&
-               !FolderText(kOutbox).empty());
+  store::MailFolder outbox(home_);
+  ASSERT_TRUE(outbox.OpenFolder(kOutbox));
+  EXPECT_EQ(outbox.GetCount(), 0);
 }
 
 TEST_F(OutboxRecordTest, KeptCopyHasOrdinaryFieldsWithEncodedWords) {
