@@ -18,9 +18,15 @@ class SignatureFilesTest : public ComposeTest {};
 TEST_F(SignatureFilesTest, ListsOnlySignatureFiles) {
   for (const char* name : {"work.sig", "default.sig", "OLD.SIG", "notes.txt", "sig", ".sig"})
     std::ofstream(home_ + "/" + name) << "x\n";
+  std::ofstream(home_ + "/\xE7\xBD\xB2\xE5\x90\x8D.sig") << "\x8F\x90\x96\xBC\n";  // 署名.sig
   std::filesystem::create_directory(home_ + "/dir.sig");
+  // Names as the program uses them, in CP932.
+  const std::string signature_name = "\x8F\x90\x96\xBC.sig";
   EXPECT_EQ(ListSignatures(home_),
-            (std::vector<std::string>{"OLD.SIG", "default.sig", "work.sig"}));
+            (std::vector<std::string>{"OLD.SIG", "default.sig", "work.sig", signature_name}));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadSignature(SignaturePath(home_, signature_name), lines));
+  EXPECT_EQ(lines, std::vector<std::string>{"\x8F\x90\x96\xBC"});
   EXPECT_TRUE(ListSignatures(dir_.File("missing")).empty());
 }
 
