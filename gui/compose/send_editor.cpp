@@ -776,19 +776,19 @@ bool SendEditor::CheckCp932Text() {
     for (const CharOutsideCp932& c : found) {
       if (++total > kShownAtMost) continue;
       const QString code =
-          QStringLiteral("U+%1").arg(c.character.toUcs4().value(0), 4, 16, QLatin1Char('0'));
+          QStringLiteral("U+") +
+          QString::number(c.character.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0');
       if (part.widget == text_) {
         lines << QStringLiteral("%1 %2行 %3桁: %4 (%5)")
                      .arg(U8(part.name))
                      .arg(c.line)
                      .arg(c.column)
-                     .arg(c.character,
-                          code.toUpper().replace(QStringLiteral("U+"), QStringLiteral("U+")));
+                     .arg(c.character, code);
       } else {
         lines << QStringLiteral("%1 %2桁: %3 (%4)")
                      .arg(U8(part.name))
                      .arg(c.column)
-                     .arg(c.character, code.toUpper());
+                     .arg(c.character, code);
       }
     }
   }
@@ -875,30 +875,21 @@ void SendEditor::InsertFileAtCaretLine() {
     app_.ShowMessage(U8(kStrFileOpenFailed));
     return;
   }
+  // The file's lines go in before the caret line; the text around them stays as typed
+  // (nothing of it passes through CP932), and the file takes what the capacity leaves.
+  const int used = static_cast<int>(EditorTextToFile(text_->toPlainText()).size());
+  const EditorText piece = LoadEditorText(inserted, kEditorTextCapacity - used);
   const int first_visible = text_->verticalScrollBar()->value();
-  const QTextBlock caret_block = text_->textCursor().block();
-  // The lines above the caret line, the file, then the caret line and the rest.
-  std::string content;
-  QString above;
-  for (QTextBlock block = text_->document()->begin(); block.isValid() && block != caret_block;
-       block = block.next()) {
-    above += block.text() + u'\n';
+  QTextCursor cursor = text_->textCursor();
+  cursor.clearSelection();
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  const int start = cursor.position();
+  if (!piece.text.isEmpty() || inserted.find('\n') != std::string::npos) {
+    cursor.insertText(piece.text + u'\n');
   }
-  QString below;
-  for (QTextBlock block = caret_block; block.isValid(); block = block.next()) {
-    below += block.text();
-    if (block.next().isValid()) below += u'\n';
-  }
-  content = ToCp932(above);
-  const std::size_t insert_at = content.size();
-  content += inserted;
-  if (!content.empty() && content.back() != '\n') content += '\n';
-  content += ToCp932(below);
-  (void)insert_at;
-  const int inserted_line = caret_block.blockNumber();
-  LoadContent(content);
+  if (piece.cut) app_.ShowMessage(U8(kStrTextCut));
   text_->verticalScrollBar()->setValue(first_visible);
-  QTextCursor cursor(text_->document()->findBlockByNumber(inserted_line));
+  cursor.setPosition(start);
   text_->setTextCursor(cursor);
 }
 

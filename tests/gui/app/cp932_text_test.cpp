@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace mirl::testing {
 namespace {
@@ -28,6 +30,29 @@ TEST(Cp932TextTest, ConvertsWithTheWindowsMapping) {
   EXPECT_EQ(ToCp932(QString::fromUtf8("a😀b")),
             "a\x81\xac"
             "b");
+}
+
+TEST(Cp932TextTest, FindsTheCharactersCp932CannotHoldWithLineAndColumn) {
+  const struct {
+    const char* utf8;
+    std::vector<std::tuple<const char*, int, int>> found;  // character, line, column
+  } cases[] = {
+      // The geta mark, the Windows wave dash, half-width katakana and NEC/IBM extensions fit.
+      {"〓～ｶﾀｶﾅ①髙\n表示", {}},
+      {"Café", {{"é", 1, 4}}},
+      // A character outside the BMP counts as one column; lines restart the count.
+      {"😀x\nと𠮷野家\n€", {{"😀", 1, 1}, {"𠮷", 2, 2}, {"€", 3, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    const std::vector<CharOutsideCp932> found = FindCharsOutsideCp932(QString::fromUtf8(c.utf8));
+    ASSERT_EQ(found.size(), c.found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].character, QString::fromUtf8(std::get<0>(c.found[i])));
+      EXPECT_EQ(found[i].line, std::get<1>(c.found[i]));
+      EXPECT_EQ(found[i].column, std::get<2>(c.found[i]));
+    }
+  }
 }
 
 }  // namespace

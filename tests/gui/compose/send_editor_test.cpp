@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -245,6 +246,60 @@ TEST_F(SendEditorTest, ReplaceAllFromTheDialogReplacesEveryOccurrenceOrBeepsOnce
   }
 }
 
+TEST_F(SendEditorTest, FileCommandsInsertAtTheCaretLineAndSaveAsCp932Text) {
+  Start();
+  SendEditor& editor = Open();
+  // Text typed from outside CP932 stays as it is around the inserted lines.
+  editor.text_edit()->setPlainText(U8("one\n😀two\nthree"));
+  SetCaret(editor, 1, 2);
+  const QString insert = home_dir_ + QStringLiteral("/insert.txt");
+  ASSERT_TRUE(WriteFileBytes(insert.toStdString(), ToCp932(U8("挿入A\r\nB\r\n"))));
+  // Only while the text has the focus.
+  editor.findChild<QLineEdit*>(QStringLiteral("control_1051"))->setFocus();
+  EXPECT_FALSE(editor.ExecuteCommand(kEdInsertAtLine));
+  editor.text_edit()->setFocus();
+  prompt_.QueueFileName(insert);
+  EXPECT_TRUE(editor.ExecuteCommand(kEdInsertAtLine));
+  EXPECT_EQ(editor.Text(), U8("one\n挿入A\nB\n😀two\nthree"));
+  EXPECT_EQ(editor.text_edit()->textCursor().blockNumber(), 1);
+  EXPECT_EQ(editor.text_edit()->textCursor().positionInBlock(), 0);
+  editor.text_edit()->setPlainText(U8("one\n挿入A\nB\ntwo\nthree"));
+
+  // Saved as CP932 with CR LF, ".txt" added to a name without an extension.
+  prompt_.QueueFileName(home_dir_ + QStringLiteral("/saved"));
+  EXPECT_TRUE(editor.ExecuteCommand(kEdSaveAs));
+  std::string saved;
+  ASSERT_TRUE(ReadFileBytes((home_dir_ + QStringLiteral("/saved.txt")).toStdString(), saved));
+  EXPECT_EQ(saved, ToCp932(U8("one\r\n挿入A\r\nB\r\ntwo\r\nthree\r\n")));
+  EXPECT_TRUE(prompt_.MessageTexts().empty());
+  prompt_.QueueFileName(home_dir_ + QStringLiteral("/missing/dir/saved.txt"));
+  editor.ExecuteCommand(kEdSaveAs);
+  EXPECT_EQ(prompt_.MessageTexts(), std::vector<QString>{U8(kStrFileOpenFailed)});
+}
+
+TEST_F(SendEditorTest, AttachmentListAddsFilesOnceAndWritesThemBack) {
+  Start();
+  SendEditor& editor = Open();
+  auto* field = editor.findChild<QLineEdit*>(QStringLiteral("control_1034"));
+  field->setText(QStringLiteral("/data/a.txt, /data/b.pdf"));
+  prompt_.QueueFileName(QStringLiteral("/data/c.png"));
+  prompt_.QueueFileName(QStringLiteral("/data/a.txt"));  // already listed
+  prompt_.QueueDialogStep([](QDialog& dialog) {
+    Click(dialog, "control_1075");
+    Click(dialog, "control_1075");
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("control_1081"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 3);
+    list->setCurrentRow(1);
+    Click(dialog, "control_1005");
+    Click(dialog, "close");
+  });
+  EXPECT_TRUE(editor.ExecuteCommand(kEdAttach));
+  EXPECT_EQ(field->text(), QStringLiteral("/data/a.txt,/data/c.png"));
+  EXPECT_EQ(editor.Attachments(), (QStringList{"/data/a.txt", "/data/c.png"}));
+  EXPECT_TRUE(prompt_.ScriptDone());
+}
+
 TEST_F(SendEditorTest, SearchGoesBothWaysFromTheSelectionAndBeepsAtTheEnd) {
   Start();
   SendEditor& editor = Open();
@@ -410,17 +465,25 @@ TEST_F(SendEditorTest, TransferToOutboxStoresARecordAndClosesTheEditor) {
   EditorPresets presets;
   presets.to = "hanako@example.jp";
   presets.subject = ToCp932(U8("議事録"));
-  SendEditor& editor = Open(presets);
-  editor.text_edit()->setPlainText(U8("本文です。\n.\n以上"));
-  editor.findChild<QLineEdit*>(QStringLiteral("control_1034"))
-      ->setText(QStringLiteral("/tmp/a.pdf,/tmp/b.txt"));
-  prompt_.QueueAnswer(MessageAnswer::kOk);
-  EXPECT_TRUE(editor.ExecuteCommand(kEdToOutbox));
-  EXPECT_EQ(prompt_.MessageTexts(), std::vector<QString>{U8(kStrToOutboxAsk)});
-  EXPECT_EQ(prompt_.calls()[0].buttons, MessageButtons::kOkCancel);
-  ProcessPostedEvents();
-  EXPECT_EQ(app->send_editor(), nullptr);
-  EXPECT_EQ(home.Count(U8("送信ﾄﾚｲ")), 1);
+  // The send command does the same while offline; a cancelled question stores nothing.
+  for (const int command : {kEdSend, kEdToOutbox}) {
+    SCOPED_TRACE(command);
+    SendEditor& editor = Open(presets);
+    editor.text_edit()->setPlainText(U8("本文です。\n.\n以上"));
+    editor.findChild<QLineEdit*>(QStringLiteral("control_1034"))
+        ->setText(QStringLiteral("/tmp/a.pdf,/tmp/b.txt"));
+    prompt_.ClearCalls();
+    prompt_.QueueAnswer(MessageAnswer::kCancel);
+    EXPECT_TRUE(editor.ExecuteCommand(command));
+    EXPECT_EQ(prompt_.MessageTexts(), std::vector<QString>{U8(kStrToOutboxAsk)});
+    EXPECT_EQ(prompt_.calls()[0].buttons, MessageButtons::kOkCancel);
+    EXPECT_EQ(prompt_.calls()[0].icon, MessageIcon::kInformation);
+    prompt_.QueueAnswer(MessageAnswer::kOk);
+    EXPECT_TRUE(editor.ExecuteCommand(command));
+    ProcessPostedEvents();
+    EXPECT_EQ(app->send_editor(), nullptr);
+  }
+  EXPECT_EQ(home.Count(U8("送信ﾄﾚｲ")), 2);
   QFile folder(home_dir_ + U8("/FORDER/送信ﾄﾚｲ"));
   ASSERT_TRUE(folder.open(QIODevice::ReadOnly));
   const QByteArray record = folder.readAll();
