@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/compose/address_fields.h"
 #include "core/compose/compose_texts.h"
 #include "core/message/message_reader.h"
 
@@ -60,6 +61,31 @@ bool ReadOutboxHeader(store::MailFolder& folder, int index, OutboxHeader& header
     }
   }
   return true;
+}
+
+bool ReadOutboxRecord(store::MailFolder& folder, int index, OutboxRecord& record) {
+  record = OutboxRecord();
+  OutboxHeader header;
+  AddressFields fields;
+  if (!ReadOutboxHeader(folder, index, header) || !ReadAddressFields(folder, index, fields))
+    return false;
+  OutboxMail& mail = record.mail;
+  mail.subject = std::move(fields.subject);
+  mail.to = std::move(fields.to);
+  mail.cc = std::move(fields.cc);
+  mail.bcc = std::move(header.bcc);
+  mail.reply_to = std::move(header.reply_to);
+  mail.attachments = std::move(header.attachments);
+  mail.type = header.type;
+  mail.mail_code = header.kanji_code;
+  record.keep_copy = header.keep_copy;
+  return folder.WriteBodyTo(
+      index,
+      [&record](std::string_view line) {
+        record.body.append(line);
+        return true;
+      },
+      /*no_quote=*/true);
 }
 
 OutboxHeader OutboxFolder::Header(int index) {

@@ -23,6 +23,18 @@ struct OutboxHeader {
 // message (the result is then the values of an empty header).
 bool ReadOutboxHeader(store::MailFolder& folder, int index, OutboxHeader& header);
 
+// A whole record as sending and re-editing take it back.
+struct OutboxRecord {
+  OutboxMail mail;  // no signature: the signature is already part of the body
+  bool keep_copy = false;
+  std::string body;  // dot-stuffing removed, "\n" line ends
+};
+
+// Reads record `index`: the address lists and the subject as they were written (not
+// through the list extractors, which keep one address only), the pseudo-header fields and
+// the body. False when there is no such record or it cannot be read.
+bool ReadOutboxRecord(store::MailFolder& folder, int index, OutboxRecord& record);
+
 class OutboxFolder : public store::MailFolder {
  public:
   using store::MailFolder::MailFolder;

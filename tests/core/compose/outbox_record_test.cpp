@@ -245,6 +245,35 @@ TEST_F(OutboxRecordTest, RecordBecomesTheRequestItWasWrittenFrom) {
   EXPECT_FALSE(std::filesystem::exists(platform::NativePath(body_path)));
 }
 
+TEST_F(OutboxRecordTest, ReEditingGetsEveryFieldBack) {
+  OutboxMail mail = TextMail();
+  mail.bcc = "b@example.jp, Jiro <jiro@example.jp>";
+  mail.reply_to = "r@example.jp";
+  mail.type = kTypeWithAttachments;
+  mail.mail_code = kCodeEuc;
+  mail.attachments = {"/tmp/a.pdf", "/tmp/b.xls"};
+  mail.signature_path = WriteFile("default.sig", "Taro\n");
+  settings_.SetOutBoxSave(1);
+  ASSERT_TRUE(
+      WriteOutboxRecord(home_, mail, settings_, WriteFile("body", "..x\ny"), kNow, nullptr));
+  OutboxFolder outbox(home_);
+  ASSERT_TRUE(outbox.OpenFolder(kOutbox));
+  OutboxRecord record;
+  ASSERT_TRUE(ReadOutboxRecord(outbox, 0, record));
+  EXPECT_EQ(record.mail.subject, mail.subject);
+  EXPECT_EQ(record.mail.to, mail.to);
+  EXPECT_EQ(record.mail.cc, mail.cc);
+  EXPECT_EQ(record.mail.bcc, mail.bcc);
+  EXPECT_EQ(record.mail.reply_to, mail.reply_to);
+  EXPECT_EQ(record.mail.attachments, mail.attachments);
+  EXPECT_EQ(record.mail.type, mail.type);
+  EXPECT_EQ(record.mail.mail_code, mail.mail_code);
+  EXPECT_EQ(record.mail.signature_path, "");  // it is in the body now
+  EXPECT_TRUE(record.keep_copy);
+  EXPECT_EQ(record.body, "..x\ny\n---\nTaro\n");
+  EXPECT_FALSE(ReadOutboxRecord(outbox, 1, record));
+}
+
 TEST_F(OutboxRecordTest, BodyIsStableThroughRecordAndRequest) {
   // Each round stores what the last request sent; nothing is added or lost on the way.
   std::string body = "first\n.\n..\n\nlast";
