@@ -134,6 +134,67 @@ TEST_F(SendEditorTest, OpeningTwiceOnlyRaisesTheFirstEditorAndItsPresetsStay) {
   EXPECT_EQ(editor.menuBar()->actions().size(), 4);
 }
 
+TEST_F(SendEditorTest, CommandsFollowTheirEnablingRules) {
+  for (const bool list_mode : {false, true}) {
+    SCOPED_TRACE(list_mode);
+    Start();
+    EditorPresets presets;
+    presets.destination_list = list_mode;
+    SendEditor& editor = Open(presets);
+    const auto enabled = [&](int id) {
+      editor.RefreshCommandStates();
+      const bool rule = editor.commands().IsEnabled(id, editor.CurrentState());
+      EXPECT_EQ(editor.commands().Action(id)->isEnabled(), rule) << id;
+      return rule;
+    };
+    EXPECT_EQ(enabled(kEdToOutbox), !list_mode);
+    EXPECT_EQ(enabled(kEdAddressBook), !list_mode);
+    EXPECT_EQ(enabled(kEdAddDestination), list_mode);
+    EXPECT_FALSE(enabled(kEdShowDestinations));
+    editor.SetDestinationListEmpty(false);
+    EXPECT_EQ(enabled(kEdShowDestinations), list_mode);
+    EXPECT_EQ(enabled(kEdClearDestinations), list_mode);
+
+    for (const int id : {kEdCut, kEdCopy, kEdDelete, kEdSelectAll, kEdUndo})
+      EXPECT_FALSE(enabled(id)) << id;
+    editor.text_edit()->setFocus();
+    QTest::keyClicks(editor.text_edit(), QStringLiteral("abc"));
+    EXPECT_TRUE(enabled(kEdSelectAll));
+    EXPECT_TRUE(enabled(kEdUndo));
+    EXPECT_FALSE(enabled(kEdCut));
+    editor.ExecuteCommand(kEdSelectAll);
+    for (const int id : {kEdCut, kEdCopy, kEdDelete}) EXPECT_TRUE(enabled(id)) << id;
+    // Copy keeps the text and drops the selection.
+    editor.ExecuteCommand(kEdCopy);
+    EXPECT_EQ(editor.Text(), QStringLiteral("abc"));
+    EXPECT_FALSE(enabled(kEdCut));
+    app->Exit();
+    app.reset();
+  }
+}
+
+TEST_F(SendEditorTest, ToolbarSizeCommandsRebuildTheBarAndStoreTheChoice) {
+  Start();
+  SendEditor& editor = Open();
+  auto* bar = editor.findChild<QToolBar*>(QStringLiteral("editor_toolbar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->iconSize(), QSize(16, 15));
+  EXPECT_TRUE(editor.commands().Action(kEdSmallToolBar)->isChecked());
+  EXPECT_TRUE(editor.ExecuteCommand(kEdLargeToolBar));
+  EXPECT_EQ(bar->iconSize(), QSize(32, 30));
+  EXPECT_TRUE(editor.commands().Action(kEdLargeToolBar)->isChecked());
+  EXPECT_FALSE(editor.commands().Action(kEdSmallToolBar)->isChecked());
+  EXPECT_EQ(app->settings().SendToolBarType(), 1);
+  // Separators only between groups that have buttons.
+  QStringList layout;
+  for (QAction* action : bar->actions())
+    layout << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+  EXPECT_EQ(layout.first(), QStringLiteral("cmd_32858"));
+  EXPECT_FALSE(layout.join(u' ').contains(QStringLiteral("| |")));
+  EXPECT_TRUE(editor.ExecuteCommand(kEdSmallToolBar));
+  EXPECT_EQ(app->settings().SendToolBarType(), 0);
+}
+
 TEST_F(SendEditorTest, OpeningA70000ByteFileLoadsItCutWithMessage6) {
   Start();
   SendEditor& editor = Open();
