@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <new>
 
 #include "core/settings/settings.h"
 #include "core/store/store_texts.h"
@@ -168,7 +169,13 @@ SendEditor* OpenSendEditor(Application& app, const EditorPresets& presets) {
     }
     return nullptr;
   }
-  auto* editor = new SendEditor(app, presets);
+  SendEditor* editor = nullptr;
+  try {
+    editor = new SendEditor(app, presets);
+  } catch (const std::bad_alloc&) {
+    app.ShowMessage(U8(kStrOutOfMemory));
+    return nullptr;
+  }
   app.SetSendEditor(editor);
   for (const auto& [name, hook] : CreationHooks()) {
     if (hook) hook(*editor);
@@ -298,7 +305,7 @@ SendEditor::~SendEditor() {
     external_process_->setParent(nullptr);
     connect(external_process_, &QProcess::finished, external_process_, &QObject::deleteLater);
   }
-  if (app_.send_editor() == this) app_.SetSendEditor(nullptr);
+  if (registered_ && app_.send_editor() == this) app_.SetSendEditor(nullptr);
 }
 
 void SendEditor::BuildHeaderBar() {
@@ -1248,6 +1255,14 @@ void SendEditor::closeEvent(QCloseEvent* event) {
   if (find_dialog_) find_dialog_->close();
   StorePlacement();
   event->accept();
+  // The window is deleted later, possibly after the application object (at shutdown):
+  // the application lets go of it now.
+  if (app_.send_editor() == this) app_.SetSendEditor(nullptr);
+  registered_ = false;
+  // Nothing reaches the window's handlers any more (they read the application's state).
+  disconnect(qApp, nullptr, this, nullptr);
+  disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+  text_->disconnect(this);
 }
 
 }  // namespace mirl

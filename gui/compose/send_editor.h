@@ -208,6 +208,7 @@ class SendEditor : public QMainWindow, public SendEditorWindow {
   bool re_edit_ = false;
   bool sending_ = false;
   bool close_without_asking_ = false;
+  bool registered_ = true;
   bool large_toolbar_ = false;
   bool destination_list_empty_ = true;
   bool clipboard_text_ = false;
