@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -132,6 +133,53 @@ TEST_F(SendEditorTest, OpeningTwiceOnlyRaisesTheFirstEditorAndItsPresetsStay) {
   EXPECT_EQ(editor.To(), QStringLiteral("hanako@example.jp"));
   // In normal mode the destination-list menu is not there.
   EXPECT_EQ(editor.menuBar()->actions().size(), 4);
+}
+
+TEST_F(SendEditorTest, HeaderOptionsComeFromTheSettingsOrFromTheRecordEditedAgain) {
+  for (const char* name : {"work.sig", "default.sig", "private.txt"}) {
+    QFile file(home_dir_ + u'/' + QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  for (const bool re_edit : {false, true}) {
+    SCOPED_TRACE(re_edit);
+    Start([](Settings& settings) {
+      settings.SetAddSignature(1);
+      settings.SetOutBoxSave(1);
+      settings.SetMailCode(0);
+      settings.SetSignature("work.sig");
+    });
+    EditorPresets presets;
+    presets.re_edit = re_edit;
+    presets.bcc = "boss@example.jp";
+    presets.reply_to = "desk@example.jp";
+    presets.attachments = {"/data/a.pdf", "/data/b.txt"};
+    presets.mail_code = 3;
+    presets.keep_copy = false;
+    SendEditor& editor = Open(presets);
+    auto* signatures = editor.findChild<QComboBox*>(QStringLiteral("control_1028"));
+    ASSERT_NE(signatures, nullptr);
+    EXPECT_EQ(signatures->count(), 2);  // the .sig files only
+    EXPECT_EQ(editor.SignatureName(), QStringLiteral("work.sig"));
+    EXPECT_EQ(editor.AddSignature(), !re_edit);
+    EXPECT_EQ(editor.KeepCopy(), !re_edit);
+    EXPECT_EQ(editor.MailCode(), re_edit ? 3 : 0);
+    EXPECT_EQ(editor.Bcc(), re_edit ? QStringLiteral("boss@example.jp") : QString());
+    EXPECT_EQ(editor.ReplyTo(), re_edit ? QStringLiteral("desk@example.jp") : QString());
+    const QStringList attached = {"/data/a.pdf", "/data/b.txt"};
+    EXPECT_EQ(editor.Attachments(), re_edit ? attached : QStringList());
+    app->Exit();
+    app.reset();
+  }
+  // Destination-list mode: the send-mode choice from SendMailAll; no typed recipients.
+  Start([](Settings& settings) { settings.SetSendMailAll(1); });
+  EditorPresets presets;
+  presets.destination_list = true;
+  presets.to = "ignored@example.jp";
+  SendEditor& editor = Open(presets);
+  EXPECT_FALSE(editor.SendToEach());
+  EXPECT_EQ(editor.To(), QString());
+  EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("control_1051"))->text(),
+            U8(kDestinationListTo));
 }
 
 TEST_F(SendEditorTest, CommandsFollowTheirEnablingRules) {
