@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
@@ -515,6 +516,47 @@ TEST(ExternalEditorTest, CommandLinesSplitAsAShellSplitsWords) {
     EXPECT_EQ(QStringList{command.program} + command.arguments, c.words);
   }
   EXPECT_TRUE(SplitEditorCommand(QStringLiteral("   ")).program.isEmpty());
+}
+
+TEST(ExternalEditorTest, TheDesktopsTextEditorIsFoundAndNotepadIsNeverUsed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString bin = dir.path() + QStringLiteral("/bin");
+  const QString applications = dir.path() + QStringLiteral("/data/applications");
+  ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(applications));
+  // xdg-mime as the desktop answers it.
+  QFile xdg_mime(bin + QStringLiteral("/xdg-mime"));
+  ASSERT_TRUE(xdg_mime.open(QIODevice::WriteOnly));
+  xdg_mime.write("#!/bin/sh\necho textedit.desktop\n");
+  xdg_mime.close();
+  xdg_mime.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray old_path = qgetenv("PATH");
+  const QByteArray old_data = qgetenv("XDG_DATA_HOME");
+  qputenv("PATH", bin.toUtf8() + ":" + old_path);
+  qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
+  qputenv("VISUAL", "fallback-editor");
+  const auto write_entry = [&](const char* text) {
+    QFile entry(applications + QStringLiteral("/textedit.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    entry.write(text);
+  };
+  write_entry(
+      "[Desktop Entry]\nName=Text\nExec=textedit --new-window %U\n"
+      "[Desktop Action New]\nExec=textedit --other\n");
+  EXPECT_EQ(DesktopTextEditor(), QStringLiteral("textedit --new-window"));
+  EXPECT_EQ(EffectiveEditorCommand(QStringLiteral("notepad.exe")),
+            QStringLiteral("textedit --new-window"));
+  EXPECT_EQ(EffectiveEditorCommand(QStringLiteral("kate -b")), QStringLiteral("kate -b"));
+  // A program that needs a terminal cannot be waited for here: the environment's choice.
+  write_entry("[Desktop Entry]\nExec=vim %F\nTerminal=true\n");
+  EXPECT_EQ(DesktopTextEditor(), QStringLiteral("fallback-editor"));
+  qputenv("PATH", old_path);
+  if (old_data.isNull()) {
+    qunsetenv("XDG_DATA_HOME");
+  } else {
+    qputenv("XDG_DATA_HOME", old_data);
+  }
+  qunsetenv("VISUAL");
 }
 
 // A small editor program: it writes its first argument as the new text into the file.
