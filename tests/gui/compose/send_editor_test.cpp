@@ -24,6 +24,7 @@
 #include "gui/compose/editor_resources.h"
 #include "gui/compose/editor_text.h"
 #include "gui/compose/external_editor.h"
+#include "gui/register_subsystems.h"
 #include "lib/platform/file_name.h"
 #include "support/gui_test.h"
 #include "support/mail_home.h"
@@ -590,6 +591,54 @@ TEST_F(SendEditorTest, ExternalEditorChangesTheTextAndTheEditorShowsIt) {
   EXPECT_TRUE(QDir(temp_.path() + QStringLiteral("/tmp"))
                   .entryList({QStringLiteral("mirl*")}, QDir::Files)
                   .size() == 1);  // the shared body file only
+}
+
+// The user who answers "OK" only once the editor program has finished.
+class PatientPrompt : public ScriptedPrompt {
+ public:
+  explicit PatientPrompt(QString done_marker) : done_marker_(std::move(done_marker)) {}
+  MessageAnswer Message(QWidget* owner, const QString& caption, const QString& text,
+                        MessageButtons buttons, MessageIcon icon) override {
+    for (int i = 0; i < 200 && !QFile::exists(done_marker_); ++i) QTest::qWait(50);
+    return ScriptedPrompt::Message(owner, caption, text, buttons, icon);
+  }
+
+ private:
+  QString done_marker_;
+};
+
+TEST_F(SendEditorTest, ExternalEditorEndedByHandIsWaitedForThroughString212) {
+  const QString marker = temp_.path() + QStringLiteral("/edited");
+  const QString script = temp_.path() + QStringLiteral("/slow-editor");
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("#!/bin/sh\nsleep 0.2\nprintf 'by hand\\r\\n' > \"$1\"\ntouch \"$2\"\n");
+  file.close();
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  StoreSettings([&](Settings& settings) {
+    settings.SetHomeDir(home_dir_.toStdString());
+    settings.SetUseExtEditor(1);
+    settings.SetEdtAutoChk(1);
+    // The copy's path comes last: the script takes the marker first.
+    settings.SetEditor(
+        ToCp932(QStringLiteral("sh -c 'exec \"$0\" \"$2\" \"$1\"' '%1' '%2'").arg(script, marker)));
+  });
+  PatientPrompt prompt(marker);
+  app = std::make_unique<Application>(prompt, &RegisterSubsystems);
+  ASSERT_TRUE(app->Start(Quiet()));
+  WriteBody("original\r\n");
+  SendEditor& editor = Open();
+  ProcessPostedEvents();  // UM_EXTERNAL_EDIT: the question waits for the user
+  ProcessPostedEvents();  // UM_EXTERNAL_DONE
+  ASSERT_EQ(prompt.calls().size(), 1u);
+  EXPECT_EQ(prompt.calls()[0].caption, U8(kExternalEditorCaption));
+  EXPECT_EQ(prompt.calls()[0].text, U8(kStrEditorEndAsk));
+  EXPECT_EQ(prompt.calls()[0].icon, MessageIcon::kInformation);
+  EXPECT_EQ(prompt.calls()[0].owner, nullptr);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(editor.Text(), QStringLiteral("by hand"));
+  app->Exit();
+  app.reset();
 }
 
 TEST_F(SendEditorTest, ExternalEditorThatCannotStartShowsTheErrorAndTheLoadedText) {
