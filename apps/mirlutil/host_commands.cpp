@@ -31,8 +31,14 @@ class TerminalListener : public ruzirir::HostListener {
  public:
   void ReportError(const std::string& message) override {
     std::fprintf(stderr, "mirlutil: %s\n", ruvivaz::Cp932ToUtf8(message).c_str());
+    reported_ = true;
   }
   bool Progress(Phase, long, long) override { return true; }
+  // The library said something went wrong, even where its call succeeded in part.
+  bool reported() const { return reported_; }
+
+ private:
+  bool reported_ = false;
 };
 
 // The options every host command shares, and the command's own ones.
@@ -187,8 +193,10 @@ int Receive(const Args& args) {
                                                  options.remove, options.mode, &waiting);
     ruzirir::SessionClose(handle);
     if (written < 0) return 1;
+    // The mails written are in the file even when some stayed on the host or could not be
+    // deleted there; the status still says that not everything went well.
     std::printf("%d\n", written);
-    return 0;
+    return listener.reported() ? 1 : 0;
   });
 }
 
@@ -368,7 +376,7 @@ const Command kCommands[] = {
     {"receive",
      "receive --host H [--pop-port N] [--security tls|starttls|none] [--ca FILE] --user U "
      "--password-env VAR [--mode 0|1|2] [--delete] [--state-dir DIR] OUTFILE   (prints the number "
-     "of mails written)",
+     "of mails written; exits with 1 when anything went wrong, even with mails written)",
      &Receive},
     {"waiting",
      "waiting --host H [--pop-port N] [--security tls|starttls|none] [--ca FILE] --user U "

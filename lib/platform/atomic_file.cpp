@@ -42,12 +42,16 @@ bool WriteFileAtomically(const std::string& native_path, std::string_view conten
     return false;
   }
   // The rename itself must reach the disk before we call the write done.
-  const int dir_fd = ::open(DirectoryOf(native_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
+  SyncParentDirectory(native_path);
   return true;
+}
+
+bool SyncParentDirectory(const std::string& native_path) {
+  const int dir_fd = ::open(DirectoryOf(native_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return false;
+  const bool ok = ::fsync(dir_fd) == 0;
+  ::close(dir_fd);
+  return ok;
 }
 
 bool ReadWholeFile(const std::string& native_path, std::string& content) {

@@ -12,6 +12,10 @@ namespace platform {
 bool WriteFileAtomically(const std::string& native_path, std::string_view content,
                          unsigned mode = 0600);
 
+// Makes the directory entry of `native_path` (a file just created or renamed) durable by
+// fsyncing the directory that holds it. False when the directory cannot be synced.
+bool SyncParentDirectory(const std::string& native_path);
+
 // The whole content of a file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& native_path, std::string& content);
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <random>
 
 #include "lib/platform/file_name.h"
@@ -66,13 +67,19 @@ int MailboxTransfer(int handle, HostListener& listener, const std::string& path,
   const SessionLease lease(handle, listener);
   Session* session = lease.get();
   if (session == nullptr) return -1;
-  const std::string password = SessionTable::Instance().PasswordFor(*session);
-  Pop3Receiver receiver(*session, password, listener);
-  const int result = path.empty() ? receiver.CountWaiting()
-                                  : receiver.Transfer(platform::NativePath(path), delete_after,
-                                                      read_mode, waiting_after);
-  if (receiver.logged_in()) SessionTable::Instance().RememberLogin(*session, password);
-  return result;
+  try {
+    const std::string password = SessionTable::Instance().PasswordFor(*session);
+    Pop3Receiver receiver(*session, password, listener);
+    const int result = path.empty() ? receiver.CountWaiting()
+                                    : receiver.Transfer(platform::NativePath(path), delete_after,
+                                                        read_mode, waiting_after);
+    if (receiver.logged_in()) SessionTable::Instance().RememberLogin(*session, password);
+    return result;
+  } catch (const std::bad_alloc&) {
+    // The receiver handles its own; this is what is left around it.
+    listener.ReportError(OutOfMemoryMessage());
+    return -1;
+  }
 }
 
 int SendBegin(int handle, HostListener& listener) {

@@ -5,7 +5,9 @@
 
 namespace ruzirir {
 
-CurlHandle::CurlHandle() : curl_(curl_easy_init()) {
+CurlHandle::CurlHandle() : curl_(curl_easy_init()) { SetUpHandle(); }
+
+void CurlHandle::SetUpHandle() {
   if (curl_ == nullptr) return;
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_buffer_);
   // The debug stream is the only place libcurl shows the host's reply texts.
@@ -21,23 +23,38 @@ CurlHandle::~CurlHandle() {
 void CurlHandle::Configure(const Endpoint& endpoint, const std::string& ca_file,
                            long timeout_seconds, const std::string& login,
                            const std::string& password) {
+  configured_ = true;
+  endpoint_ = endpoint;
+  ca_file_ = ca_file;
+  timeout_seconds_ = timeout_seconds;
+  login_ = login;
+  password_ = password;
+  ApplyConfiguration();
+}
+
+void CurlHandle::ApplyConfiguration() {
+  if (curl_ == nullptr || !configured_) return;
+  const Endpoint& endpoint = endpoint_;
+  const long timeout_seconds = timeout_seconds_;
   curl_easy_setopt(curl_, CURLOPT_USE_SSL,
                    endpoint.security == Security::kNone ? CURLUSESSL_NONE : CURLUSESSL_ALL);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!ca_file.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_file.c_str());
+  if (!ca_file_.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_file_.c_str());
   curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, timeout_seconds);
+  // Each command's reply must begin within the time-out: a host that accepted a command and
+  // then says nothing (SMTP after RCPT or after the mail's final ".", POP3 at QUIT) is not a
+  // stalled transfer, and libcurl would wait its own two minutes (three after a mail's data).
+  curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout_seconds);
   // A transfer that stalls (no byte for the whole time-out) fails; a slow one does not.
   curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, timeout_seconds);
-  // A host that accepted a command and then says nothing (SMTP after RCPT or after the
-  // mail's final ".") is not a stalled transfer; without this libcurl waits two minutes.
-  curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout_seconds);
-  curl_easy_setopt(curl_, CURLOPT_USERNAME, login.c_str());
-  curl_easy_setopt(curl_, CURLOPT_PASSWORD, password.c_str());
+  curl_easy_setopt(curl_, CURLOPT_USERNAME, login_.c_str());
+  curl_easy_setopt(curl_, CURLOPT_PASSWORD, password_.c_str());
 }
 
-CURLcode CurlHandle::Perform() {
+CURLcode CurlHandle::Perform(long limit_seconds) {
+  curl_easy_setopt(curl_, CURLOPT_TIMEOUT, limit_seconds > 0 ? limit_seconds : 0L);
   error_buffer_[0] = '\0';
   last_reply_.clear();
   error_reply_.clear();
@@ -70,11 +87,8 @@ void CurlHandle::DropConnection() {
   // Forget the connection now, while the peer already sees it closed.
   curl_easy_cleanup(curl_);
   curl_ = curl_easy_init();
-  if (curl_ == nullptr) return;
-  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_buffer_);
-  curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlHandle::OnDebug);
-  curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, this);
-  curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+  SetUpHandle();
+  ApplyConfiguration();
 }
 
 int CurlHandle::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self) {

@@ -105,6 +105,74 @@ std::string ReceiveCancelledMessage() {
 
 std::string NothingDeletedNote() { return Text("\nﾎｽﾄのﾒｰﾙは削除していません。"); }
 
+std::string ListingTooLargeMessage(const std::string& host) {
+  return Text("ﾒｰﾙを受信できませんでした。\nﾎｽﾄ ") + host +
+         Text(" から届いたﾒｰﾙの一覧が大きすぎるか、壊れています。ﾎｽﾄのﾒｰﾙは削除していません。");
+}
+
+std::string OutOfMemoryMessage() {
+  return Text("ﾒﾓﾘが足りないため、処理を中止しました。ﾎｽﾄのﾒｰﾙは削除していません。");
+}
+
+std::string MailOverrunMessage(long number, long long announced, long long limit) {
+  std::string text = Text("ﾒｰﾙを受信できませんでした。\nﾒｰﾙ ") + std::to_string(number);
+  if (announced > 0) {
+    text += Text(" がﾎｽﾄの示した大きさ(") + std::to_string(announced) +
+            Text(" ﾊﾞｲﾄ)を大きく超えたため");
+  } else {
+    text += Text(" が上限の ") + std::to_string(limit) + Text(" ﾊﾞｲﾄを超えたため");
+  }
+  return text + Text("、受信を中止しました。ﾎｽﾄのﾒｰﾙは削除していません。");
+}
+
+std::string MailboxChangedMessage() {
+  return Text(
+      "ﾒｰﾙを受信できませんでした。\n受信中にﾎｽﾄのﾒｰﾙﾎﾞｯｸｽが変わりました。ﾎｽﾄのﾒｰﾙは削除して"
+      "いません。もう一度受信してください。");
+}
+
+std::string MailsLeftOnHostMessage(const std::string& lines) {
+  return Text("次のﾒｰﾙは受信できなかったため、ﾎｽﾄに残しました。次回の受信で再度受信します。\n") +
+         lines;
+}
+
+std::string MailRefusedLine(long number, const std::string& uid, const std::string& reply) {
+  std::string line = Text("ﾒｰﾙ ") + std::to_string(number);
+  if (!uid.empty()) line += " (" + uid + ")";
+  line += Text(": ﾎｽﾄが渡しませんでした");
+  if (!reply.empty()) line += " (" + reply + ")";
+  return line + "\n";
+}
+
+std::string MailTooLargeLine(long number, const std::string& uid, long long size, long long limit) {
+  std::string line = Text("ﾒｰﾙ ") + std::to_string(number);
+  if (!uid.empty()) line += " (" + uid + ")";
+  return line + Text(": 大きさ ") + std::to_string(size) + Text(" ﾊﾞｲﾄが上限の ") +
+         std::to_string(limit) + Text(" ﾊﾞｲﾄを超えています\n");
+}
+
+std::string MailboxChangedNote() { return Text("受信中にﾎｽﾄのﾒｰﾙﾎﾞｯｸｽが変わりました。"); }
+
+std::string FailureDetail(CURLcode code, const std::string& curl_text, const std::string& reply) {
+  if (code == CURLE_WEIRD_SERVER_REPLY && !reply.empty()) return Text("ﾎｽﾄの応答: ") + reply;
+  return WithReply(Text("ｴﾗｰ: ") + curl_text, reply);
+}
+
+std::string DeleteFailedMessage(bool remembered, const std::string& detail) {
+  std::string text = Text("受信したﾒｰﾙをﾎｽﾄから削除できませんでした。ﾒｰﾙはﾎｽﾄに残っています。");
+  text += remembered ? Text("受信済みとして記録したため、再度受信することはありません。")
+                     : Text("受信したﾒｰﾙは受信ﾌｧｲﾙに残しました。");
+  return text + "\n" + detail;
+}
+
+std::string QuitUnansweredMessage(const std::string& detail, bool kept_in_file) {
+  std::string text = Text(
+      "ﾎｽﾄが接続の終了に応答しなかったため、受信したﾒｰﾙがﾎｽﾄから削除されたかどうか分かりません。");
+  text += kept_in_file ? Text("受信したﾒｰﾙは受信ﾌｧｲﾙに残しました。")
+                       : Text("受信済みとして記録したため、再度受信することはありません。");
+  return text + "\n" + detail;
+}
+
 std::string HeaderLineBreakMessage(const std::string& field) {
   return Text("ﾍｯﾀﾞ ") + field + Text(" に改行が含まれているため、送信できません。");
 }

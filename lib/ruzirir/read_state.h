@@ -19,7 +19,8 @@ class ReadState {
   void Add(const std::string& uid) { uids_.insert(uid); }
   // Forgets ids the host no longer has, so the file does not grow forever.
   void KeepOnly(const std::set<std::string>& on_host);
-  // Writes the file atomically: a temporary file, synced, renamed over the old one.
+  // Writes the file atomically: a temporary file, synced, renamed over the old one. Any id
+  // the host may use reads back as it was written.
   bool Save() const;
 
   const std::string& path() const { return path_; }

@@ -33,7 +33,10 @@ struct ConnectionProfile {
   std::string state_dir;
   // libcurl login options for POP3, e.g. "AUTH=+APOP" or "AUTH=PLAIN"; empty: any.
   std::string pop_login_options;
-  long timeout_seconds = 60;  // connect and idle timeout
+  long timeout_seconds = 60;  // connect timeout, and the longest wait for any reply
+  // A mail larger than this is left on the host (and reported); one that grows past it, or
+  // far past the size the host announced, ends the receive.
+  long long max_mail_bytes = 1LL << 30;
 };
 
 // What the caller is told while a call runs. Messages are complete Japanese sentences in
@@ -105,7 +108,10 @@ enum ReadMode { kUnreadOnly = 0, kAlsoRead = 1, kDeleteReadFirst = 2 };
 // a negative value. With a path: writes the waiting mail into that file as a message file
 // (CR LF lines, dot-stuffed, each message ended by a "." line), replacing it, and returns
 // the number of mails written (negative on failure). Mail is deleted on the host (when
-// delete_after) and remembered as received only once the file is complete on disk.
+// delete_after) and remembered as received only once the file is complete on disk. A mail
+// the host refuses to hand over (or one above max_mail_bytes) is left on the host, reported,
+// and tried again next time; the others are received. On failure the file is empty, except
+// when the host may already have deleted the mails it holds: the file then keeps them.
 // *waiting_after receives the count a later call without a path returns when nothing new
 // arrives.
 int MailboxTransfer(int handle, HostListener& listener, const std::string& path, bool delete_after,
