@@ -223,6 +223,37 @@ TEST_F(SendEditorTest, CommandsFollowTheirEnablingRules) {
   }
 }
 
+TEST_F(SendEditorTest, FontCommandSetsTheEditorsOwnFontAndColours) {
+  Start([](Settings& settings) {
+    settings.SetEditerDispFontSize(90);
+    settings.SetDispFontSize(100);
+    settings.SetSendColor(false, 0x000080);  // BGR: dark red text
+  });
+  SendEditor& editor = Open();
+  EXPECT_DOUBLE_EQ(editor.text_edit()->font().pointSizeF(), 9.0);
+  EXPECT_EQ(editor.text_edit()->palette().color(QPalette::Text), QColor(0x80, 0, 0));
+  prompt_.QueueDialogStep([](QDialog& dialog) {
+    auto* size = dialog.findChild<QComboBox*>(QStringLiteral("size"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->currentText(), QStringLiteral("9"));  // the editor's size, not the body's
+    size->setCurrentText(QStringLiteral("12"));
+    Click(dialog, "ok");
+  });
+  EXPECT_TRUE(editor.ExecuteCommand(kEdFont));
+  EXPECT_EQ(prompt_.DialogRuns(QStringLiteral("dialog_1551")), 1);
+  EXPECT_EQ(app->settings().EditerDispFontSize(), 120);
+  EXPECT_EQ(app->settings().DispFontSize(), 100);
+  EXPECT_DOUBLE_EQ(editor.text_edit()->font().pointSizeF(), 12.0);
+
+  // The version dialog is the editor's own.
+  prompt_.QueueDialogStep([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), U8(kEditorVersionTitle));
+    dialog.accept();
+  });
+  EXPECT_TRUE(editor.ExecuteCommand(kEdVersion));
+  EXPECT_EQ(prompt_.DialogRuns(QStringLiteral("dialog_1547")), 1);
+}
+
 TEST_F(SendEditorTest, ToolbarSizeCommandsRebuildTheBarAndStoreTheChoice) {
   Start();
   SendEditor& editor = Open();
