@@ -2,6 +2,8 @@
 // crashing, never read outside their message and always come back. The input becomes a
 // folder file (an end line is added) beside a second, well-formed message, and every
 // reader runs over it.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +15,11 @@
 
 #include "core/message/attachment_annotation.h"
 #include "core/message/body_display.h"
+#include "core/message/charset_text.h"
 #include "core/message/header_extractor.h"
 #include "core/message/mail_list.h"
 #include "core/message/mime_reader.h"
+#include "core/message/modern_mail.h"
 #include "core/settings/header_filter.h"
 #include "core/store/index_entry.h"
 #include "core/store/mail_folder.h"
@@ -33,6 +37,21 @@ const std::string& Home() {
     return pattern;
   }());
   return home;
+}
+
+// Where attachments are decoded to: memory when there is a tmpfs, as the extraction's
+// fsync would otherwise dominate the run.
+const std::string& ExtractPath() {
+  // Never destroyed, like Home().
+  static const std::string& path = *new std::string([] {
+    const std::string shm = "/dev/shm/mirl-message-fuzz-" + std::to_string(getpid());
+    if (std::ofstream(shm)) {
+      std::atexit([] { std::filesystem::remove(ExtractPath()); });
+      return shm;
+    }
+    return Home() + "/extracted";
+  }());
+  return path;
 }
 
 // Writes the folder file and its index (one entry per end line), so opening the folder
@@ -112,6 +131,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         starts.push_back(annotation.start);
       }
       mime.WriteWithoutParts(m, starts, sink);
+    }
+
+    // The second message is always the same: the MIME reading runs on the fuzzed one.
+    if (m > 0) continue;
+
+    // The Unicode text: UTF-8 throughout, within its bound, its annotations readable.
+    filter.set_hide_all(false);
+    message::BodyDisplay unicode(folder, filter);
+    unicode.set_unicode_text(true);
+    folder.set_shown_message(-2);
+    const std::string unicode_text = unicode.DisplayMail(m).value_or(std::string());
+    if (unicode_text.size() > message::kDisplayBufferBytes / 2 * 3 + 512) std::abort();
+    if (!message::IsUtf8(unicode_text)) std::abort();
+    // One per attachment, but for a single-part file, which counts without one.
+    const size_t annotated =
+        message::AttachmentAnnotation::ParseAll(folder.attachment_annotations()).size();
+    const auto attachment_count = static_cast<size_t>(folder.attachment_count());
+    if (annotated != attachment_count && !(annotated == 0 && attachment_count == 1)) std::abort();
+
+    message::ModernMail mail;
+    if (!mail.Read(folder, m, filter)) std::abort();
+    if (!message::IsUtf8(mail.text())) std::abort();
+    for (size_t i = 0; i < mail.attachments().size(); ++i) {
+      const message::MailAttachment& attachment = mail.attachments()[i];
+      if (attachment.start > attachment.pos || attachment.pos > attachment.end) std::abort();
+      if (!message::IsUtf8(attachment.name)) std::abort();
+      if (!mail.Extract(i, ExtractPath())) std::abort();
     }
   }
   return 0;

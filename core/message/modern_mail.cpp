@@ -317,7 +317,8 @@ class Walker {
       if (name == nullptr) continue;
       const std::string value = Unfold(raw != nullptr ? raw : "");
       if (!filter_.ShowField(std::string(name) + ": " + value)) continue;
-      text_.append(name).append(": ").append(DecodeHeaderUtf8(value)).append("\r\n");
+      text_.append(TextToUtf8("", name)).append(": ").append(DecodeHeaderUtf8(value));
+      text_.append("\r\n");
     }
   }
 
@@ -373,7 +374,7 @@ class Walker {
     GMimeObject* object = GMIME_OBJECT(part);
     GMimeContentType* type = g_mime_object_get_content_type(object);
     char* mime_type_text = type != nullptr ? g_mime_content_type_get_mime_type(type) : nullptr;
-    const std::string mime_type = Lower(mime_type_text);
+    const std::string mime_type = TextToUtf8("", Lower(mime_type_text));
     g_free(mime_type_text);
     const std::string name = PartName(object);
     const char* encoding_text = RawHeader(object, "Content-Transfer-Encoding");
@@ -525,7 +526,7 @@ bool ModernMail::Read(store::MailFolder& folder, int m, const mirl::HeaderFilter
           if (colon == std::string::npos) {
             text_ += DecodeHeaderUtf8(unfolded);
           } else {
-            text_.append(unfolded, 0, colon + 1);
+            text_ += TextToUtf8("", std::string_view(unfolded).substr(0, colon + 1));
             text_ += " ";
             std::string_view value = std::string_view(unfolded).substr(colon + 1);
             while (!value.empty() && value[0] == ' ') value.remove_prefix(1);
