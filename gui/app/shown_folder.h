@@ -14,7 +14,9 @@ namespace mirl {
 class ShownFolder {
  public:
   ShownFolder(std::string home_dir, const HeaderFilter& filter)
-      : folder_(std::move(home_dir)), list_(folder_), body_(folder_, filter) {}
+      : folder_(std::move(home_dir)), list_(folder_), body_(folder_, filter) {
+    body_.set_unicode_text(true);  // the pane shows every character a mail carries
+  }
   ShownFolder(const ShownFolder&) = delete;
   ShownFolder& operator=(const ShownFolder&) = delete;
 

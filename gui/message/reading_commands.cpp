@@ -38,9 +38,9 @@ constexpr SortCommand kSortCommands[] = {
     {kCmdSortLoadOrder, "読込順(&R)", 0},
 };
 
-// The mail text of the pane has CR LF line ends; the pane wants LF.
+// The mail text of the pane is UTF-8 with CR LF line ends; the pane wants LF.
 QString PaneText(const std::string& text) {
-  QString shown = FromCp932(text);
+  QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   shown.remove(u'\r');
   return shown;
 }
