@@ -40,6 +40,7 @@ constexpr std::string_view kDefaultFontName =
     "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 constexpr int kBlack = 0x000000;
 constexpr int kWhite = 0xFFFFFF;
+constexpr int kDefaultMaxMailSize = 1024;  // MiB: a mail of 1 GiB is still received
 
 }  // namespace
 
@@ -72,6 +73,7 @@ const SettingDefinition* Settings::Definitions(std::size_t& count) {
       number(kHostKey, "SmtpPort", 587, &S::smtp_port_),
       number(kHostKey, "Security", kStartTls, &S::security_),
       text(kHostKey, "CaFile", "", &S::ca_file_),
+      number(kHostKey, "MaxMailSize", kDefaultMaxMailSize, &S::max_mail_size_),
       text(kUserKey, "HomeDir", "", &S::home_dir_, &S::home_dir_in_use_),
       text(kUserKey, "Signature", "default.sig", &S::signature_),
       number(kUserKey, "AddSignature", 0, &S::add_signature_),

@@ -83,6 +83,9 @@ class Settings {
   void SetSecurity(int value) { security_ = value; }
   const std::string& CaFile() const { return ca_file_; }
   void SetCaFile(std::string_view value) { ca_file_ = value; }
+  // The largest mail received, in MiB; larger mail stays on the host (0 or less: the default).
+  int MaxMailSize() const { return max_mail_size_; }
+  void SetMaxMailSize(int value) { max_mail_size_ = value; }
 
   // --- User. ---
   const std::string& Signature() const { return signature_; }
@@ -189,6 +192,7 @@ class Settings {
   int smtp_port_ = 0;
   int security_ = 0;
   std::string ca_file_;
+  int max_mail_size_ = 0;
   // User
   std::string home_dir_, home_dir_in_use_;
   std::string signature_;

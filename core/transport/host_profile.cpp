@@ -24,6 +24,9 @@ ruzirir::ConnectionProfile MakeHostProfile(const Settings& settings, const std::
   profile.ca_file =
       settings.CaFile().empty() ? std::string() : platform::NativePath(settings.CaFile());
   profile.state_dir = state_dir;
+  if (settings.MaxMailSize() > 0) {
+    profile.max_mail_bytes = static_cast<long long>(settings.MaxMailSize()) << 20;
+  }
   return profile;
 }
 

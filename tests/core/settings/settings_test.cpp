@@ -38,6 +38,7 @@ const std::vector<StoredSetting>& AllStoredSettings() {
       {"Host", "SmtpPort", 465, [](S s) -> Stored { return s.SmtpPort(); }},
       {"Host", "Security", 1, [](S s) -> Stored { return s.Security(); }},
       {"Host", "CaFile", "/etc/mirl/ca.crt", [](S s) -> Stored { return s.CaFile(); }},
+      {"Host", "MaxMailSize", 64, [](S s) -> Stored { return s.MaxMailSize(); }},
       {"User", "HomeDir", "/home/taro/\x95\x5c", [](S s) -> Stored { return s.HomeDir(); }},
       {"User", "Signature", "work.sig", [](S s) -> Stored { return s.Signature(); }},
       {"User", "AddSignature", 1, [](S s) -> Stored { return s.AddSignature(); }},
@@ -126,6 +127,7 @@ TEST_F(SettingsTest, AFreshUserGetsTheDefaults) {
   EXPECT_EQ(settings.Security(), Settings::kStartTls);
   EXPECT_EQ(settings.SmtpServer(), "");
   EXPECT_EQ(settings.CaFile(), "");
+  EXPECT_EQ(settings.MaxMailSize(), 1024);
   EXPECT_EQ(settings.DisplayColor(false), 0x000000u);
   EXPECT_EQ(settings.DisplayColor(true), 0xFFFFFFu);
   EXPECT_EQ(settings.SendColor(true), 0xFFFFFFu);

@@ -185,4 +185,26 @@ TEST_F(MailReceiverTest, DownloadFileIsReplacedAfterACompletedReceive) {
   EXPECT_EQ(FolderSubjects(home_, kInbox), (std::vector<std::string>{"old", "a", "b"}));
 }
 
+// The host cannot say whether it deleted the mails it handed over, so its download fails
+// with the file kept. Whichever it did, the next receive stores each mail once.
+TEST_F(MailReceiverTest, MailOfADownloadInDoubtIsStoredOnceByTheNextReceive) {
+  for (const bool deleted : {true, false}) {
+    SCOPED_TRACE(deleted ? "deleted on the host" : "still on the host");
+    TempDir run;
+    const std::string home = run.path() + "/home";
+    ASSERT_EQ(system(("cp -a '" + home_ + "' '" + home + "'").c_str()), 0);
+    FileHost host(run.path() + "/host");
+    for (const char* subject : {"a", "b"}) host.Add(subject);
+    host.FailNextAfterWriting(deleted);
+    ASSERT_TRUE(Receive(home, host, store::SystemFileIo()));
+    EXPECT_EQ(host.Waiting(), deleted ? 0 : 2);
+
+    host.Add("c");
+    ASSERT_TRUE(Receive(home, host, store::SystemFileIo()));
+    EXPECT_EQ(FolderSubjects(home, kInbox), (std::vector<std::string>{"old", "a", "b", "c"}));
+    ASSERT_TRUE(Receive(home, host, store::SystemFileIo()));
+    EXPECT_EQ(FolderSubjects(home, kInbox), (std::vector<std::string>{"old", "a", "b", "c"}));
+  }
+}
+
 }  // namespace

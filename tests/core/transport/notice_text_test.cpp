@@ -54,4 +54,13 @@ TEST(HostProfileTest, SecurityAndPortsComeFromTheSettings) {
   }
 }
 
+TEST(HostProfileTest, MailSizeLimitIsGivenInMebibytes) {
+  mirl::Settings settings("/nonexistent/hive");
+  EXPECT_EQ(mirl::MakeHostProfile(settings, "/state").max_mail_bytes, 1LL << 30);
+  settings.SetMaxMailSize(4096);  // 4 GiB does not fit the settings' own int in bytes
+  EXPECT_EQ(mirl::MakeHostProfile(settings, "/state").max_mail_bytes, 4LL << 30);
+  settings.SetMaxMailSize(0);
+  EXPECT_EQ(mirl::MakeHostProfile(settings, "/state").max_mail_bytes, 1LL << 30);
+}
+
 }  // namespace

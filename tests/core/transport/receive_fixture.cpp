@@ -81,6 +81,13 @@ int FileHost::Transfer(const std::string& path, bool delete_after, int /*read_mo
   fsync(fd);
   close(fd);
   MaybeKill(Stage::kWritten);
+  if (fail_after_writing_) {
+    fail_after_writing_ = false;
+    if (deleted_before_failing_) {
+      for (const std::string& mail : mails) std::remove(mail.c_str());
+    }
+    return -1;
+  }
   if (delete_after) {
     for (const std::string& mail : mails) std::remove(mail.c_str());
   }

@@ -38,6 +38,13 @@ class FileHost : public mirl::MailboxSource {
   // The next transfer fails part-way, as a dropped connection does: the file is emptied
   // and the mails stay on the host.
   void FailNextTransfer() { fail_next_ = true; }
+  // The next transfer writes the whole file but cannot tell whether the deletions happened
+  // (the reply to QUIT lost, or a DELE refused): it fails and keeps the file, with the mails
+  // gone from the host when `deleted`.
+  void FailNextAfterWriting(bool deleted) {
+    fail_after_writing_ = true;
+    deleted_before_failing_ = deleted;
+  }
   int transfers() const { return transfers_; }
 
   int Transfer(const std::string& path, bool delete_after, int read_mode,
@@ -51,6 +58,8 @@ class FileHost : public mirl::MailboxSource {
   Stage kill_at_ = Stage::kNone;
   int transfers_ = 0;
   bool fail_next_ = false;
+  bool fail_after_writing_ = false;
+  bool deleted_before_failing_ = false;
   int next_number_ = 1000;  // names sort in the order the mails arrived
 };
 
