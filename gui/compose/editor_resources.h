@@ -117,6 +117,9 @@ inline constexpr char kStrNoExternalEditor[] = "外部ｴﾃﾞｨﾀが設定�
 inline constexpr char kStrOutsideCp932[] =
     "次の文字はShift_JISで送ることができません。\n修正してから再度実行して下さい。\n\n%1";
 
+inline constexpr char kStrOutsideCp932Save[] =
+    "次の文字はShift_JISのﾌｧｲﾙに保存できないため〓になります。\n保存してもよろしいですか。\n\n%1";
+
 // Loading text into the editor.
 inline constexpr int kEditorTextCapacity = 60512;
 inline constexpr int kEditorLineBytes = 256;

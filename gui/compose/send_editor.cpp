@@ -149,6 +149,32 @@ QLabel* MakeLabel(const char* text, QWidget* buddy) {
   return label;
 }
 
+// Lines that say which characters CP932 cannot hold and where; the first few only, then
+// how many there are in all.
+void ListOutsideCp932(const QString& part, const std::vector<CharOutsideCp932>& found,
+                      bool with_line, QStringList& lines, int& total) {
+  constexpr int kShownAtMost = 20;
+  for (const CharOutsideCp932& c : found) {
+    ++total;
+    if (total > kShownAtMost) continue;
+    const QString code =
+        QStringLiteral("U+") +
+        QString::number(c.character.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0');
+    if (with_line) {
+      lines << QStringLiteral("%1 %2行 %3桁: %4 (%5)")
+                   .arg(part)
+                   .arg(c.line)
+                   .arg(c.column)
+                   .arg(c.character, code);
+    } else {
+      lines << QStringLiteral("%1 %2桁: %3 (%4)").arg(part).arg(c.column).arg(c.character, code);
+    }
+  }
+  if (total > kShownAtMost && (lines.isEmpty() || !lines.back().startsWith(u'.'))) {
+    lines << QStringLiteral("...");
+  }
+}
+
 // Bytes the field takes in CP932, the measure of the header limits.
 int Cp932Length(const QString& text) { return static_cast<int>(ToCp932(text).size()); }
 
@@ -774,33 +800,14 @@ bool SendEditor::CheckCp932Text() {
   };
   QStringList lines;
   QWidget* first = nullptr;
-  constexpr int kShownAtMost = 20;
   int total = 0;
   for (const Part& part : parts) {
     const std::vector<CharOutsideCp932> found = FindCharsOutsideCp932(part.text);
     if (found.empty()) continue;
     if (first == nullptr) first = part.widget;
-    for (const CharOutsideCp932& c : found) {
-      if (++total > kShownAtMost) continue;
-      const QString code =
-          QStringLiteral("U+") +
-          QString::number(c.character.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0');
-      if (part.widget == text_) {
-        lines << QStringLiteral("%1 %2行 %3桁: %4 (%5)")
-                     .arg(U8(part.name))
-                     .arg(c.line)
-                     .arg(c.column)
-                     .arg(c.character, code);
-      } else {
-        lines << QStringLiteral("%1 %2桁: %3 (%4)")
-                     .arg(U8(part.name))
-                     .arg(c.column)
-                     .arg(c.character, code);
-      }
-    }
+    ListOutsideCp932(U8(part.name), found, part.widget == text_, lines, total);
   }
   if (first == nullptr) return true;
-  if (total > kShownAtMost) lines << QStringLiteral("... (%1)").arg(total);
   app_.ShowMessage(U8(kStrOutsideCp932).arg(lines.join(u'\n')));
   first->setFocus();
   if (first == text_) {
@@ -906,6 +913,17 @@ void SendEditor::SaveAs() {
       app_.prompt().SaveFileName(this, QString(), home, FileDialogFilter(kStrTextFilesFilter));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += u'.' + U8(kStrTxtExtension);
+  // The file holds CP932: characters it cannot hold would become the geta mark.
+  const std::vector<CharOutsideCp932> found = FindCharsOutsideCp932(Text());
+  if (!found.empty()) {
+    QStringList lines;
+    int total = 0;
+    ListOutsideCp932(U8("本文"), found, true, lines, total);
+    if (app_.ShowMessage(U8(kStrOutsideCp932Save).arg(lines.join(u'\n')),
+                         {MessageButtons::kYesNo}) != MessageAnswer::kYes) {
+      return;
+    }
+  }
   const std::string native = path.toStdString();
   std::FILE* probe = std::fopen(native.c_str(), "ab");
   if (probe == nullptr) {

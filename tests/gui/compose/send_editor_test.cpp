@@ -417,6 +417,22 @@ TEST_F(SendEditorTest, FileCommandsInsertAtTheCaretLineAndSaveAsCp932Text) {
   prompt_.QueueFileName(home_dir_ + QStringLiteral("/missing/dir/saved.txt"));
   editor.ExecuteCommand(kEdSaveAs);
   EXPECT_EQ(prompt_.MessageTexts(), std::vector<QString>{U8(kStrFileOpenFailed)});
+
+  // Characters the CP932 file cannot hold are named first; saving them as 〓 is the
+  // user's choice.
+  editor.text_edit()->setPlainText(U8("a\nb😀"));
+  for (const MessageAnswer answer : {MessageAnswer::kNo, MessageAnswer::kYes}) {
+    prompt_.ClearCalls();
+    prompt_.QueueFileName(home_dir_ + QStringLiteral("/emoji.txt"));
+    prompt_.QueueAnswer(answer);
+    editor.ExecuteCommand(kEdSaveAs);
+    ASSERT_EQ(prompt_.MessageTexts().size(), 1u);
+    EXPECT_TRUE(prompt_.MessageTexts()[0].contains(U8("本文 2行 2桁: 😀 (U+1F600)")))
+        << prompt_.MessageTexts()[0].toStdString();
+    EXPECT_EQ(prompt_.Calls(PromptCall::Kind::kMessage)[0].buttons, MessageButtons::kYesNo);
+    EXPECT_EQ(QFile::exists(home_dir_ + QStringLiteral("/emoji.txt")),
+              answer == MessageAnswer::kYes);
+  }
 }
 
 TEST_F(SendEditorTest, AttachmentListAddsFilesOnceAndWritesThemBack) {
