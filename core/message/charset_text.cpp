@@ -116,6 +116,16 @@ bool IsEucJp(std::string_view bytes) {
   return true;
 }
 
+// EUC-JP rather than Shift-JIS: Japanese Shift-JIS text has lead bytes below 0xA1 (all of
+// hiragana, katakana and most kanji), EUC-JP has none but its SS2 and SS3.
+bool LooksLikeEucJp(std::string_view bytes) {
+  if (!IsEucJp(bytes)) return false;
+  return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 && byte < 0xA1 && byte != 0x8E && byte != 0x8F;
+  });
+}
+
 // Every 8-bit byte is half-width katakana or part of a CP932 double-byte character.
 bool IsCp932(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -226,9 +236,17 @@ std::string DetectCharset(std::string_view bytes) {
   if (lower == "euc-jp" || lower == "shift_jis" || lower == "iso-2022-jp") return guess;
   const bool trusted = !guess.empty() && CountEightBit(bytes) >= kShortText;
   if (trusted) return guess;
-  if (IsEucJp(bytes)) return "EUC-JP";
+  if (LooksLikeEucJp(bytes)) return "EUC-JP";
   if (IsCp932(bytes)) return "CP932";
+  if (IsEucJp(bytes)) return "EUC-JP";
   return guess.empty() ? std::string("CP932") : guess;
+}
+
+std::string RawTextToCp932(std::string_view bytes) {
+  if (!HasEightBit(bytes)) return std::string(bytes);
+  if (IsUtf8(bytes)) return ruvivaz::Utf8ToCp932(bytes);
+  if (LooksLikeEucJp(bytes)) return ruvivaz::EucToSjis(bytes);
+  return std::string(bytes);
 }
 
 std::string TextToUtf8(std::string_view declared, std::string_view bytes) {

@@ -22,6 +22,11 @@ std::string DetectCharset(std::string_view bytes);
 // converted become U+FFFD; JIS codes without a CP932 form become 〓.
 std::string TextToUtf8(std::string_view declared, std::string_view bytes);
 
+// Raw 8-bit header text as CP932: UTF-8 and EUC-JP converted (EUC-JP when every 8-bit
+// byte is one of its pairs and none is a Shift-JIS lead below 0xA1), anything else taken
+// as the Shift-JIS it most likely is. JIS escapes and encoded words are left alone.
+std::string RawTextToCp932(std::string_view bytes);
+
 // A header value with its RFC 2047 encoded words decoded, as UTF-8. Words of one charset
 // that follow each other are decoded together (a character may be split between them);
 // surplus Base64 padding is forgiven; blanks between encoded words go; text outside the

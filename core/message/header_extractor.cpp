@@ -52,7 +52,7 @@ std::string AddressesWithout(const std::optional<std::string>& value, std::strin
 bool HeaderExtractor::ReadFields(int m, Fields& fields) {
   if (!reader_.SeekMessage(m)) return false;
   std::string line;
-  while (reader_.ReadHeaderLine(line) && line != "\n") {
+  while (reader_.ReadHeaderLine(line, true) && line != "\n") {
     const std::string_view field = WithoutLineEnd(line);
     std::optional<std::string_view> value;
     if ((value = FieldValue(field, kDateField))) {

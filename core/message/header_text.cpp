@@ -1,7 +1,9 @@
 #include "core/message/header_text.h"
 
+#include <algorithm>
 #include <array>
 
+#include "core/message/charset_text.h"
 #include "lib/ruvivaz/ruvivaz.h"
 
 namespace message {
@@ -57,20 +59,42 @@ size_t FindText(std::string_view text, std::string_view pattern, size_t from) {
   return std::string_view::npos;
 }
 
+namespace {
+
+// A field name given with its ": " also matches the name and colon followed directly by
+// the value ("Subject:text"), as senders write it; the value then starts after the colon.
+size_t ColonOnlyLength(std::string_view name) { return name.ends_with(": ") ? name.size() - 1 : 0; }
+
+std::string_view ValueAfterColon(std::string_view line, size_t colon_end) {
+  std::string_view value = line.substr(colon_end);
+  while (!value.empty() && value[0] == '\t') value.remove_prefix(1);
+  return value;
+}
+
+}  // namespace
+
 std::optional<std::string_view> FieldValue(std::string_view line, std::string_view name) {
-  if (line.substr(0, name.size()) != name) return std::nullopt;
-  return line.substr(name.size());
+  if (line.substr(0, name.size()) == name) return line.substr(name.size());
+  const size_t colon_end = ColonOnlyLength(name);
+  if (colon_end == 0 || line.substr(0, colon_end) != name.substr(0, colon_end)) return std::nullopt;
+  return ValueAfterColon(line, colon_end);
 }
 
 std::optional<std::string_view> FieldValueAnyCase(std::string_view line,
                                                   std::string_view lower_name) {
   // The name is ASCII, so a lead byte of the line can never match it: folding byte by byte
   // over the name's length is as good as a double-byte aware fold.
-  if (line.size() < lower_name.size()) return std::nullopt;
-  for (size_t i = 0; i < lower_name.size(); ++i) {
-    if (LowerByte(line[i]) != lower_name[i]) return std::nullopt;
-  }
-  return line.substr(lower_name.size());
+  const auto matches = [&](size_t length) {
+    if (line.size() < length) return false;
+    for (size_t i = 0; i < length; ++i) {
+      if (LowerByte(line[i]) != lower_name[i]) return false;
+    }
+    return true;
+  };
+  if (matches(lower_name.size())) return line.substr(lower_name.size());
+  const size_t colon_end = ColonOnlyLength(lower_name);
+  if (colon_end == 0 || !matches(colon_end)) return std::nullopt;
+  return ValueAfterColon(line, colon_end);
 }
 
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -79,12 +103,16 @@ std::string_view WithoutLineEnd(std::string_view line) {
 }
 
 std::string DecodeHeaderValue(std::string_view value) {
+  const bool eight_bit = std::any_of(value.begin(), value.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   // Without an encoded word or a JIS shift (ESC, SO, SI) there is nothing to convert; most values
   // are like that, and the mail list decodes two of them per mail.
-  if (value.find("=?") == std::string_view::npos &&
+  if (!eight_bit && value.find("=?") == std::string_view::npos &&
       value.find_first_of("\x1b\x0e\x0f") == std::string_view::npos) {
     return std::string(value);
   }
+  // Raw 8-bit text is what the sender's system used: UTF-8 and EUC-JP become Shift-JIS.
+  if (eight_bit) return ruvivaz::DecodeHeaderToSjis(RawTextToCp932(value));
   return ruvivaz::DecodeHeaderToSjis(value);
 }
 

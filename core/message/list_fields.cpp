@@ -34,7 +34,7 @@ ListFields ListFields::Read(MessageReader& reader, int m) {
 
   if (reader.SeekMessage(m)) {
     std::string line;
-    while (reader.ReadHeaderLine(line) && line != "\n") {
+    while (reader.ReadHeaderLine(line, true) && line != "\n") {
       const std::string_view field = WithoutLineEnd(line);
       std::optional<std::string_view> value;
       // The first letter picks the one or two names worth comparing.

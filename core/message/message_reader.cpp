@@ -63,7 +63,7 @@ bool MessageReader::NextLine(std::string& line) {
 
 bool MessageReader::ReadLine(std::string& line) { return NextLine(line); }
 
-bool MessageReader::ReadHeaderLine(std::string& line) {
+bool MessageReader::ReadHeaderLine(std::string& line, bool keep_blank) {
   if (!NextLine(line)) return false;
   if (line == "\n") return true;
   for (;;) {
@@ -76,6 +76,14 @@ bool MessageReader::ReadHeaderLine(std::string& line) {
     }
     const size_t text = pending_.find_first_not_of(" \t");
     line.pop_back();  // the "\n" of the part before
+    // Words of Western text keep the blank that separated them; between two encoded
+    // words it would be dropped by their decoding anyway, so none is put there.
+    const std::string_view next(pending_.data() + (text == std::string::npos ? 0 : text),
+                                text == std::string::npos ? 0 : pending_.size() - text);
+    if (keep_blank && !next.empty() && next != "\n" &&
+        !(line.ends_with("?=") && next.starts_with("=?"))) {
+      line.push_back(' ');
+    }
     line.append(pending_, text == std::string::npos ? pending_.size() : text);
   }
   return true;

@@ -31,8 +31,10 @@ class MessageReader {
   // The next line, ending in "\n"; false at the message's end line or the end of file.
   bool ReadLine(std::string& line);
   // The next header field with its continuation lines joined (leading blanks removed,
-  // nothing inserted); the blank line comes back as "\n". False as ReadLine.
-  bool ReadHeaderLine(std::string& line);
+  // nothing inserted); the blank line comes back as "\n". False as ReadLine. With
+  // `keep_blank`, as a header value is read: the blanks that began a continuation line
+  // become one, so words of Western text stay apart (none between two encoded words).
+  bool ReadHeaderLine(std::string& line, bool keep_blank = false);
 
   // Offset in the folder file of the next line to be read.
   int64_t Tell() const { return has_pending_ ? pending_offset_ : folder_.reader().Tell(); }

@@ -73,7 +73,10 @@ bool ParseWord(std::string_view value, size_t at, EncodedWord& word) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::string_view text = value.substr(text_begin, text_end - text_begin);
   if (encoding == 'B') {
-    if (!Base64Decode(text, word.bytes)) return false;
+    // Padding is not needed to decode, and some senders write more than there should be.
+    std::string_view unpadded = text;
+    while (unpadded.ends_with('=')) unpadded.remove_suffix(1);
+    if (!Base64Decode(unpadded, word.bytes)) return false;
   } else {
     word.bytes = DecodeQ(text);
   }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/message/mail_list.h"
+#include "lib/ruvivaz/ruvivaz.h"
 #include "message_fixture.h"
 
 namespace message {
@@ -40,6 +45,43 @@ TEST_F(HeaderExtractorTest, FieldsOfAMessage) {
   EXPECT_EQ(headers.GetTo(3, "zz"), "a@x");  // bracketed entries: only the first address
   EXPECT_EQ(headers.GetMessageId(3), "<m@x>");
   EXPECT_EQ(headers.GetFrom(4), "");
+}
+
+// Header values as today's senders write them, read as a lenient reader does, for both
+// the list line and the header commands; compared in UTF-8.
+TEST_F(HeaderExtractorTest, ValuesAreReadLeniently) {
+  struct Case {
+    const char* name;
+    std::string subject_field;  // as stored, "\n" line ends
+    std::string subject;        // as read, UTF-8
+  };
+  const std::vector<Case> cases = {
+      {"no blank after the colon", "Subject:text\n", "text"},
+      {"encoded word right after the colon", "Subject:=?UTF-8?B?5Lya6K2w?=\n", "会議"},
+      {"surplus padding", "Subject: =?UTF-8?B?44OG=====?=\n", "テ"},
+      {"JIS character split over two words",
+       "Subject: =?ISO-2022-JP?B?GyRCMnE=?= =?ISO-2022-JP?B?NUQbKEI=?=\n", "会議"},
+      {"raw UTF-8", "Subject: 見積書の件\n", "見積書の件"},
+      {"raw EUC-JP", "Subject: \xB8\xAB\xC0\xD1\xBD\xF1\xA4\xCE\xB7\xEF\n", "見積書の件"},
+      {"raw Shift-JIS stays", "Subject: \x8C\xA9\x90\xCF\x8F\x91\n", "見積書"},
+      {"carrier emoji row becomes the geta mark", "Subject: =?ISO-2022-JP?B?GyRCQmpMPnZeGyhC?=\n",
+       "題名〓"},
+      {"folded Western text keeps its blank", "Subject: This is a\n folded subject\n",
+       "This is a folded subject"},
+      {"folded encoded words are joined", "Subject: =?UTF-8?B?5Lya?=\n =?UTF-8?B?6K2w?=\n", "会議"},
+  };
+  std::vector<std::string> mails;
+  for (const Case& c : cases) mails.push_back("From: a@x\n" + c.subject_field + "\nbody\n");
+  OpenFolder(mails);
+  HeaderExtractor headers(*folder_);
+  MailList list(*folder_);
+  list.BuildSortTable();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int m = static_cast<int>(i);
+    EXPECT_EQ(ruvivaz::Cp932ToUtf8(headers.GetSubject(m)), cases[i].subject) << cases[i].name;
+    EXPECT_EQ(ruvivaz::Cp932ToUtf8(std::string(list.Record(i).Subject())), cases[i].subject)
+        << cases[i].name;
+  }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ const std::vector<DecodeCase>& DecodeCases() {
       {"unknown charset left as it is", "=?x-no-such-charset?B?YWJj?= x",
        "=?x-no-such-charset?B?YWJj?= x", false},
       {"unknown encoding left as it is", "=?UTF-8?X?abc?=", "=?UTF-8?X?abc?=", false},
+      {"surplus Base64 padding forgiven", "=?UTF-8?B?44OG=====?=", "テ", false},
       {"bad Base64 left as it is", "=?UTF-8?B?#@!?= x", "=?UTF-8?B?#@!?= x", false},
       {"unterminated word left as it is", "=?UTF-8?B?44OG", "=?UTF-8?B?44OG", false},
   };
