@@ -94,7 +94,7 @@ class SendEditor : public QMainWindow, public SendEditorWindow {
   int MailCode() const;
   bool KeepCopy() const;
   bool AddSignature() const;
-  // The chosen signature file name (CP932 as it lies in the home directory), or empty.
+  // The chosen signature file name in the home directory ("default.sig"), or empty.
   QString SignatureName() const;
   QString Text() const;
   bool DestinationListMode() const { return destination_list_; }
@@ -104,9 +104,9 @@ class SendEditor : public QMainWindow, public SendEditorWindow {
   // Destination-list mode: one mail per entry (true), or one mail to many where possible.
   bool SendToEach() const;
 
-  // Checks the header fields against their limits (messages 145-149, the field focused and
-  // selected); false when one is too long.
-  // Normal mode also refuses an empty To (message 232) when `require_to`.
+  // Checks the header fields against their limits, counted in CP932 bytes (messages
+  // 145-149, the field focused and selected); false when one is too long. Normal mode also
+  // refuses an empty To (message 232) when `require_to`.
   bool CheckFields(bool require_to = true);
   // Characters of the text, To, Cc, Subject, Bcc or Reply-To that CP932 cannot carry:
   // says which and where, and returns false (the user goes back to editing).
