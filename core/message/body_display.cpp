@@ -188,9 +188,10 @@ std::string BodyDisplay::UnicodeText(int m, size_t limit, std::string classic_te
   // UTF-8 takes three bytes where CP932 takes two: the same share of a Japanese mail.
   const size_t unicode_limit = limit / 2 * 3;
   ModernMail modern;
-  const bool read = modern.Read(folder_, m, filter_, unicode_limit);
-  if (!read ||
-      (modern.classic() && modern.attachments().size() == static_cast<size_t>(attachments))) {
+  const std::string charset = chosen_charset(m);
+  const bool read = modern.Read(folder_, m, filter_, unicode_limit, charset);
+  if (!read || (charset.empty() && modern.classic() &&
+                modern.attachments().size() == static_cast<size_t>(attachments))) {
     return ruvivaz::Cp932ToUtf8(classic_text);
   }
   annotations_.clear();

@@ -48,6 +48,17 @@ class BodyDisplay {
   void set_unicode_text(bool on) { unicode_text_ = on; }
   bool unicode_text() const { return unicode_text_; }
 
+  // The charset the user chose for message m's text parts (Unicode text only), in force
+  // until another message is given one; empty goes back to what the mail says.
+  void set_chosen_charset(int m, std::string charset) {
+    chosen_message_ = m;
+    chosen_charset_ = std::move(charset);
+  }
+  // The choice for message m; empty when there is none.
+  std::string chosen_charset(int m) const {
+    return m == chosen_message_ ? chosen_charset_ : std::string();
+  }
+
   // Replaces the decoder of body text lines.
   void set_text_decoder(std::unique_ptr<TextDecoder> decoder) { decoder_ = std::move(decoder); }
 
@@ -66,6 +77,8 @@ class BodyDisplay {
   std::unique_ptr<TextDecoder> decoder_;
   std::vector<std::string> annotations_;
   bool unicode_text_ = false;
+  int chosen_message_ = kNoMessage;
+  std::string chosen_charset_;
 };
 
 }  // namespace message

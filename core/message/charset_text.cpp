@@ -242,6 +242,12 @@ std::string DetectCharset(std::string_view bytes) {
   return guess.empty() ? std::string("CP932") : guess;
 }
 
+std::string TextInCharset(std::string_view charset, std::string_view bytes) {
+  std::string utf8;
+  if (ConvertNamed(charset, bytes, utf8)) return utf8;
+  return ruvivaz::Cp932ToUtf8(bytes);
+}
+
 std::string RawTextToCp932(std::string_view bytes) {
   if (!HasEightBit(bytes)) return std::string(bytes);
   if (IsUtf8(bytes)) return ruvivaz::Utf8ToCp932(bytes);

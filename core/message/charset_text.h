@@ -22,6 +22,10 @@ std::string DetectCharset(std::string_view bytes);
 // converted become U+FFFD; JIS codes without a CP932 form become 〓.
 std::string TextToUtf8(std::string_view declared, std::string_view bytes);
 
+// The bytes read in the given charset whatever they look like (the user's choice); an
+// unknown name reads them as CP932.
+std::string TextInCharset(std::string_view charset, std::string_view bytes);
+
 // Raw 8-bit header text as CP932: UTF-8 and EUC-JP converted (EUC-JP when every 8-bit
 // byte is one of its pairs and none is a Shift-JIS lead below 0xA1), anything else taken
 // as the Shift-JIS it most likely is. JIS escapes and encoded words are left alone.

@@ -277,11 +277,12 @@ std::string ToCrLf(std::string_view text) {
 
 class Walker {
  public:
-  Walker(int fd, const mirl::HeaderFilter& filter, size_t limit, std::string& text,
-         std::vector<MailAttachment>& attachments, bool& classic)
+  Walker(int fd, const mirl::HeaderFilter& filter, size_t limit, const std::string& charset,
+         std::string& text, std::vector<MailAttachment>& attachments, bool& classic)
       : fd_(fd),
         filter_(filter),
         limit_(limit),
+        charset_(charset),
         text_(text),
         attachments_(attachments),
         classic_(classic) {}
@@ -404,7 +405,8 @@ class Walker {
                                return static_cast<unsigned char>(c) >= 0x80;
                              });
       if (!plain_jis) classic_ = false;
-      std::string utf8 = TextToUtf8(lower_charset, bytes);
+      std::string utf8 =
+          charset_.empty() ? TextToUtf8(lower_charset, bytes) : TextInCharset(charset_, bytes);
       if (mime_type == "text/html") utf8 = HtmlToText(utf8);
       Separate();
       text_ += ToCrLf(utf8);
@@ -446,6 +448,7 @@ class Walker {
   int fd_;
   const mirl::HeaderFilter& filter_;
   size_t limit_;
+  const std::string& charset_;
   std::string& text_;
   std::vector<MailAttachment>& attachments_;
   bool& classic_;
@@ -489,7 +492,7 @@ int64_t MessageEnd(store::MailFolder& folder, int fd, int m) {
 }  // namespace
 
 bool ModernMail::Read(store::MailFolder& folder, int m, const mirl::HeaderFilter& filter,
-                      size_t text_limit) {
+                      size_t text_limit, const std::string& charset) {
   InitGmime();
   text_.clear();
   attachments_.clear();
@@ -555,7 +558,7 @@ bool ModernMail::Read(store::MailFolder& folder, int m, const mirl::HeaderFilter
   GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
   if (!message) return true;
   std::string body;
-  Walker walker(fd.get(), filter, text_limit, body, attachments_, classic_);
+  Walker walker(fd.get(), filter, text_limit, charset, body, attachments_, classic_);
   walker.Walk(g_mime_message_get_mime_part(message.get()), 0, false);
   text_ += body;
   return true;

@@ -28,8 +28,10 @@ class ModernMail {
   // lets through (none when it hides all), an empty line and the body; `text_limit`
   // bounds how much body text is decoded. False when there is no message m or its file
   // cannot be read.
+  // A `charset` given is used for every text part, whatever the mail says (the user's
+  // choice when detection failed).
   bool Read(store::MailFolder& folder, int m, const mirl::HeaderFilter& filter,
-            size_t text_limit = 1 << 20);
+            size_t text_limit = 1 << 20, const std::string& charset = {});
 
   // The pane text, UTF-8 with CR LF line ends.
   const std::string& text() const { return text_; }

@@ -229,6 +229,22 @@ TEST_F(ModernMailTest, ClassicMailKeepsItsClassicTextAndAnnotations) {
   EXPECT_EQ(folder_->attachment_count(), 1);
 }
 
+TEST_F(ModernMailTest, ChosenCharsetReadsThatMailOnly) {
+  // EUC-JP text under a believable but wrong label: only the user can tell.
+  const std::string euc = "\xB2\xF1\xB5\xC4\xA4\xCF\xCC\xC0\xC6\xFC\xA4\xC7\xA4\xB9";
+  OpenFolder({"Content-Type: text/plain; charset=Shift_JIS\n\n" + euc + "\n",
+              "Content-Type: text/plain; charset=Shift_JIS\n\n" + euc + "\n"});
+  BodyDisplay display(*folder_, filter_);
+  display.set_unicode_text(true);
+  const std::string right = "会議は明日です";
+  EXPECT_EQ(display.DisplayMail(0).value_or("").find(right), std::string::npos);
+  display.set_chosen_charset(0, "EUC-JP");
+  folder_->set_shown_message(kNothingShown);
+  EXPECT_NE(display.DisplayMail(0).value_or("").find(right), std::string::npos);
+  EXPECT_EQ(display.DisplayMail(1).value_or("").find(right), std::string::npos);
+  EXPECT_EQ(display.chosen_charset(1), "");
+}
+
 TEST_F(ModernMailTest, AttachmentNamesBecomeSafeFileNames) {
   struct Case {
     std::string name;
