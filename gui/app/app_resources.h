@@ -9,6 +9,11 @@ inline constexpr char kEditorTitle[] = "Mirl3ｴﾃﾞｨﾀ";
 inline constexpr char kPostTitle[] = "Mirl3ﾎﾟｽﾄ";
 inline constexpr char kMainWindowClass[] = "MirlMainWClass";
 
+// The body pop-up's "文字ｺｰﾄﾞ" submenu (handlers in gui/message): the mail's own charset,
+// then one choice per charset.
+inline constexpr int kCmdBodyCharsetFirst = 33000;
+inline constexpr int kCmdBodyCharsetLast = 33012;
+
 // --- Commands of the main window owned by the shell (the subsystems hold their own) ---
 inline constexpr int kCmdConnect = 103;
 inline constexpr int kCmdExit = 105;

@@ -174,10 +174,20 @@ QMenu* BuildPopupMenu(int menu_id, MainFrame& frame) {
       empty_pane = frame.mail_model().rowCount() == 0;
       break;
     }
-    case kBodyPopupMenu:
+    case kBodyPopupMenu: {
       AddItems(*menu, {113, 32878, kSeparator, 32798, 32799, 32876}, commands);
+      auto* charsets = new QMenu(QString::fromUtf8("文字ｺｰﾄﾞ"), menu);
+      charsets->setObjectName(QStringLiteral("charset_menu"));
+      std::vector<int> ids;
+      for (int id = kCmdBodyCharsetFirst; id <= kCmdBodyCharsetLast; ++id) ids.push_back(id);
+      AddItems(*charsets, ids, commands);
+      if (!charsets->isEmpty()) {
+        menu->addSeparator();
+        menu->addMenu(charsets);
+      }
       empty_pane = frame.CurrentState().mail_count == 0;
       break;
+    }
     default:
       delete menu;
       return nullptr;

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <iterator>
 #include <string>
 
 #include "core/message/body_display.h"
@@ -149,6 +150,22 @@ void Sort(Application& app, MainFrame& frame, int type) {
   if (message_number >= 0) frame.SelectMailRow(shown->list().MessageToRow(message_number));
 }
 
+// The body pop-up's charset choices: the mail's own first, then the charsets a user may
+// need when a mail names the wrong one or none.
+constexpr const char* kBodyCharsets[] = {
+    "",        "ISO-2022-JP", "Shift_JIS", "EUC-JP", "UTF-8",    "ISO-8859-1", "Windows-1252",
+    "GB18030", "Big5",        "EUC-KR",    "KOI8-R", "UTF-16LE", "UTF-16BE"};
+static_assert(std::size(kBodyCharsets) == kCmdBodyCharsetLast - kCmdBodyCharsetFirst + 1);
+
+void ChooseBodyCharset(Application& app, MainFrame& frame, const char* charset) {
+  ShownFolder* shown = app.shown_folder();
+  if (shown == nullptr) return;
+  const int m = shown->folder().shown_message();
+  if (m < 0) return;
+  shown->body().set_chosen_charset(m, charset);
+  RedisplayCaretMail(app, frame);
+}
+
 void StepMail(MainFrame& frame, int step) {
   const int caret = frame.CaretRow();
   frame.ClearMailSelection();
@@ -222,6 +239,19 @@ void RegisterReadingCommands(Application& app, MainFrame& frame) {
   commands.Register(
       kCmdPreviousMail, QString(), [&frame] { StepMail(frame, -1); },
       [](const MainState& state) { return state.mails() && state.caret > 0; });
+  for (int id = kCmdBodyCharsetFirst; id <= kCmdBodyCharsetLast; ++id) {
+    const char* charset = kBodyCharsets[id - kCmdBodyCharsetFirst];
+    const QString text =
+        *charset != '\0' ? QString::fromUtf8(charset) : QString::fromUtf8("ﾒｰﾙの指定(&A)");
+    commands.Register(
+        id, text, [&app, &frame, charset] { ChooseBodyCharset(app, frame, charset); },
+        [](const MainState& state) { return state.mails(); },
+        [&app, charset](const MainState&) {
+          ShownFolder* shown = app.shown_folder();
+          return shown != nullptr &&
+                 shown->body().chosen_charset(shown->folder().shown_message()) == charset;
+        });
+  }
   commands.Register(kCmdReadForward, QString(), [&frame] { ReadForward(frame); });
   commands.Register(kCmdReadBackward, QString(), [&frame] { ReadBackward(frame); });
 }

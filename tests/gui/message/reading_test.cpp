@@ -1,14 +1,18 @@
 // Reading in the main window: opening folders, the title, sorting and the read commands.
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QListView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
+#include <memory>
 
 #include "core/settings/settings.h"
 #include "core/store/index_entry.h"
 #include "gui/app/app_resources.h"
 #include "gui/app/body_edit.h"
+#include "gui/app/main_menu.h"
 #include "gui/message/reading_commands.h"
 #include "support/mail_home.h"
 
@@ -169,6 +173,46 @@ TEST_F(ReadingTest, AShownMailStartsAtItsFromLine) {
   Start();
   OpenFolder(kKeep);
   EXPECT_EQ(frame().body()->verticalScrollBar()->value(), 30);
+}
+
+TEST_F(ReadingTest, TheBodyShowsEveryCharacterAndACharsetCanBeChosen) {
+  // Base64 text: UTF-8 with characters CP932 lacks, and EUC-JP under a wrong label.
+  TestMail utf8 = NumberedMail(1);
+  utf8.extra_headers = {QStringLiteral("MIME-Version: 1.0"),
+                        QStringLiteral("Content-Type: text/plain; charset=UTF-8"),
+                        QStringLiteral("Content-Transfer-Encoding: base64")};
+  utf8.body = {QString::fromLatin1(QString::fromUtf8("Café 한국어 😀 会議\n").toUtf8().toBase64())};
+  TestMail euc = NumberedMail(2);
+  euc.extra_headers = {QStringLiteral("Content-Type: text/plain; charset=Shift_JIS"),
+                       QStringLiteral("Content-Transfer-Encoding: base64")};
+  euc.body = {QString::fromLatin1(
+      QByteArray("\xB2\xF1\xB5\xC4\xA4\xCF\xCC\xC0\xC6\xFC\xA4\xC7\xA4\xB9\n").toBase64())};
+  home().AddMails(kKeep, {utf8, euc});
+  Start();
+  OpenFolder(kKeep, 0);
+  const auto body = [this] { return frame().body()->toPlainText(); };
+  EXPECT_TRUE(body().contains(QString::fromUtf8("Café 한국어 😀 会議"))) << body().toStdString();
+
+  OpenFolder(kInbox);
+  OpenFolder(kKeep, 1);
+  const QString right = QString::fromUtf8("会議は明日です");
+  EXPECT_FALSE(body().contains(right));
+  std::unique_ptr<QMenu> popup(BuildPopupMenu(kBodyPopupMenu, frame()));
+  const QMenu* charsets = popup->findChild<QMenu*>(QStringLiteral("charset_menu"));
+  ASSERT_NE(charsets, nullptr);
+  EXPECT_EQ(charsets->title(), QString::fromUtf8("文字ｺｰﾄﾞ"));
+  const int euc_jp = kCmdBodyCharsetFirst + 3;
+  QAction* choice = frame().commands().Action(euc_jp);
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->text(), QStringLiteral("EUC-JP"));
+  EXPECT_TRUE(charsets->actions().contains(choice));
+
+  ASSERT_TRUE(Run(euc_jp));
+  EXPECT_TRUE(body().contains(right)) << body().toStdString();
+  frame().RefreshCommandStates();
+  EXPECT_TRUE(choice->isChecked());
+  ASSERT_TRUE(Run(kCmdBodyCharsetFirst));  // back to what the mail says
+  EXPECT_FALSE(body().contains(right));
 }
 
 TEST_F(ReadingTest, NextAndPreviousFollowTheirRules) {
