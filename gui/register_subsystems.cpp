@@ -1,5 +1,6 @@
 #include "gui/register_subsystems.h"
 
+#include "gui/compose/compose_commands.h"
 #include "gui/message/body_commands.h"
 #include "gui/message/body_display_commands.h"
 #include "gui/message/folder_search.h"
@@ -18,6 +19,7 @@ void RegisterSubsystems(Application& app, MainFrame& frame) {
   RegisterBodyDisplayCommands(app, frame);
   RegisterFolderSearch(app, frame);
   RegisterFolderCommands(app, frame);
+  RegisterComposeCommands(app, frame);
 }
 
 }  // namespace mirl

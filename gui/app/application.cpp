@@ -99,10 +99,13 @@ bool Application::Start(const StartOptions& options) {
     main_frame_->ApplyPaneSizes(*settings_);
     main_frame_->RefreshCommandStates();
 
-    // Key tables and the templates load here as their stores join.
+    // The user tables; the key tables load here as their store joins.
     RegistryKey key;
-    if (key.Open(kRegistryRootPath)) header_filter_.Load(key);
-    header_filter_loaded_ = true;
+    if (key.Open(kRegistryRootPath)) {
+      header_filter_.Load(key);
+      message_templates_.Load(key);
+    }
+    user_tables_loaded_ = true;
 
     CreateSharedBodyFile();
   } catch (const std::bad_alloc&) {
@@ -140,9 +143,12 @@ void Application::Cleanup(bool partial) {
 
   // The user tables (key tables, header filter, templates) are written back only when
   // start-up loaded them: a process that ends early must not overwrite what the user stored.
-  if (header_filter_loaded_) {
+  if (user_tables_loaded_) {
     RegistryKey key;
-    if (key.Open(kRegistryRootPath)) header_filter_.Save(key);
+    if (key.Open(kRegistryRootPath)) {
+      header_filter_.Save(key);
+      message_templates_.Save(key);
+    }
   }
 
   if (post_window_) post_window_->close();

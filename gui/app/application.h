@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/compose/message_templates.h"
 #include "core/settings/header_filter.h"
 #include "gui/app/list_font.h"
 #include "gui/app/message_type.h"
@@ -71,6 +72,8 @@ class Application : public QObject {
 
   // Which header fields the body pane shows; loaded at start-up, saved at shutdown.
   HeaderFilter& header_filter() { return header_filter_; }
+  // The reply, forward and new-mail templates and the quote mark; the same.
+  compose::MessageTemplates& message_templates() { return message_templates_; }
 
   const ListFont& small_list_font() const { return small_list_font_; }
   const ListFont& large_list_font() const { return large_list_font_; }
@@ -122,7 +125,8 @@ class Application : public QObject {
   ListFont large_list_font_;
   std::unique_ptr<Settings> settings_;
   HeaderFilter header_filter_;
-  bool header_filter_loaded_ = false;
+  compose::MessageTemplates message_templates_;
+  bool user_tables_loaded_ = false;
   std::unique_ptr<ShownFolder> shown_folder_;
   std::string shared_body_path_;
   int host_session_ = -1;
