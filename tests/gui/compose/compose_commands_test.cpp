@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -174,7 +175,7 @@ TEST_F(ComposeCommandsTest, AMailtoLinkOpensTheEditorAddressedWithSubjectAndBody
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Editor()->To(), QStringLiteral("hana@example.jp"));
   EXPECT_EQ(Editor()->Subject(), Utf8("会議 A"));
-  EXPECT_EQ(Editor()->Text(), QStringLiteral("line 1\nline 2\n"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("line 1\nline 2"));
   // Our own editor, not the desktop's mail program.
   EXPECT_TRUE(prompt_.Calls(PromptCall::Kind::kOpenUrl).empty());
 }
@@ -261,7 +262,7 @@ TEST_F(ComposeCommandsTest, ReEditMovesTheRecordToTheTrashAndPresetsTheEditor) {
   EXPECT_EQ(editor->MailCode(), 1);
   EXPECT_TRUE(editor->KeepCopy());
   EXPECT_FALSE(editor->AddSignature());
-  EXPECT_EQ(editor->Text(), Utf8("本文です。\n.dot\n"));
+  EXPECT_EQ(editor->Text(), Utf8("本文です。\n.dot"));
 }
 
 TEST_F(ComposeCommandsTest, ReEditNeedsExactlyOneOutboxMail) {

@@ -2,7 +2,6 @@
 // with the questions that guard changed text and existing files.
 #include "gui/compose/signature_dialog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -25,6 +24,11 @@ QStringList Entries(QDialog& dialog) {
   for (int row = 0; row < SignatureList(dialog)->count(); ++row)
     entries << SignatureList(dialog)->item(row)->text();
   return entries;
+}
+// Typing replaces the text as a user's edit does (marking it changed).
+void Type(QDialog& dialog, const QString& text) {
+  SignatureText(dialog)->selectAll();
+  SignatureText(dialog)->insertPlainText(text);
 }
 void SelectEntry(QDialog& dialog, const QString& entry) {
   const QList<QListWidgetItem*> found = SignatureList(dialog)->findItems(entry, Qt::MatchExactly);
@@ -64,7 +68,7 @@ TEST_F(SignatureDialogTest, SaveSelectAndDelete) {
     EXPECT_EQ(Text(dialog, "signature_name"), QStringLiteral("default"));
 
     // A new one under a new name: written, listed and selected.
-    SignatureText(dialog)->setPlainText(QString::fromUtf8("山田\n太郎"));
+    Type(dialog, QString::fromUtf8("山田\n太郎"));
     SetText(dialog, "signature_name", QStringLiteral("yamada"));
     Click(dialog, "save");
     EXPECT_EQ(Entries(dialog),
@@ -102,7 +106,7 @@ TEST_F(SignatureDialogTest, ChangedTextAndExistingFilesAreAskedFor) {
   Start();
   prompt_.QueueDialogStep([this](QDialog& dialog) {
     SelectEntry(dialog, QStringLiteral("a.sig"));
-    SignatureText(dialog)->setPlainText(QStringLiteral("first, changed"));
+    Type(dialog, QStringLiteral("first, changed"));
     // No keeps the changed text and its entry.
     SelectEntry(dialog, QStringLiteral("b.sig"));
     EXPECT_EQ(SignatureText(dialog)->toPlainText(), QStringLiteral("first, changed"));
@@ -115,7 +119,7 @@ TEST_F(SignatureDialogTest, ChangedTextAndExistingFilesAreAskedFor) {
     EXPECT_EQ(ReadFile(QStringLiteral("b.sig")), QByteArray("first, changed\n"));
     EXPECT_EQ(SignatureList(dialog)->currentItem()->text(), QStringLiteral("b.sig"));
     // Saved text counts as unchanged; text changed again is given up on Yes.
-    SignatureText(dialog)->setPlainText(QStringLiteral("dropped"));
+    Type(dialog, QStringLiteral("dropped"));
     SelectEntry(dialog, QStringLiteral("a.sig"));
     EXPECT_EQ(SignatureText(dialog)->toPlainText(), QStringLiteral("first"));
     Click(dialog, "close");
@@ -146,7 +150,7 @@ TEST_F(SignatureDialogTest, NamesThatCannotBeSavedAreRefused) {
       {"a/b", "ﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました。"},
   };
   prompt_.QueueDialogStep([&cases](QDialog& dialog) {
-    SignatureText(dialog)->setPlainText(QStringLiteral("text"));
+    Type(dialog, QStringLiteral("text"));
     for (const auto& c : cases) {
       SetText(dialog, "signature_name", QString::fromUtf8(c.name));
       Click(dialog, "save");
@@ -167,12 +171,13 @@ TEST_F(SignatureDialogTest, NamesThatCannotBeSavedAreRefused) {
 }
 
 TEST_F(SignatureDialogTest, AFileThatCannotBeReadEmptiesTheText) {
-  QDir().mkpath(SignatureFile(QStringLiteral("dir.sig")));  // listed, but not readable text
+  WriteFile(QStringLiteral("gone.sig"), "text\n");
   Start();
-  prompt_.QueueDialogStep([](QDialog& dialog) {
-    SignatureText(dialog)->setPlainText(QStringLiteral("typed"));
-    SignatureText(dialog)->document()->setModified(false);
-    SelectEntry(dialog, QStringLiteral("dir.sig"));
+  prompt_.QueueDialogStep([this](QDialog& dialog) {
+    // Listed when the dialog opened, removed since.
+    ASSERT_TRUE(QFile::remove(SignatureFile(QStringLiteral("gone.sig"))));
+    SignatureText(dialog)->setPlainText(QStringLiteral("shown before"));
+    SelectEntry(dialog, QStringLiteral("gone.sig"));
     EXPECT_EQ(SignatureText(dialog)->toPlainText(), QString());
     Click(dialog, "close");
   });
