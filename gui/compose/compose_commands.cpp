@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/compose/compose_texts.h"
 #include "core/compose/message_templates.h"
 #include "core/compose/outbox_folder.h"
 #include "core/compose/prepared_mail.h"
@@ -20,6 +21,7 @@
 #include "core/settings/settings.h"
 #include "core/store/folder_set.h"
 #include "core/store/mail_folder.h"
+#include "core/store/store_texts.h"
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
 #include "gui/app/body_edit.h"
@@ -67,6 +69,11 @@ int CaretMessage(Application& app, MainFrame& frame) {
   return shown->list().RowToMessage(row);
 }
 
+// Shows the message of a composition text (CP932).
+void Show(Application& app, const compose::MessageText& message) {
+  app.ShowMessage(FromCp932(message.text));
+}
+
 // Starts a new mail: the new-mail template and `body` in the shared body file, then the
 // editor with the presets. An editor that exists is only raised.
 void StartNewMail(Application& app, const EditorPresets& presets, std::string_view body = {}) {
@@ -77,7 +84,10 @@ void StartNewMail(Application& app, const EditorPresets& presets, std::string_vi
         compose::ExpandTemplate(app.message_templates(), compose::TemplateKind::kNewMail, nullptr,
                                 -1, app.settings(), std::time(nullptr));
     text += body;
-    WriteSharedBody(app, text);
+    if (!WriteSharedBody(app, text)) {
+      Show(app, compose::kTempFileMessage);
+      return;
+    }
   }
   OpenSendEditor(app, presets);
 }
@@ -108,7 +118,7 @@ void AnswerMail(Application& app, MainFrame& frame, Answer answer) {
     return;
   }
   if (!WriteSharedBody(app, prepared.mail.text)) {
-    app.ShowMessage(QString::fromUtf8(kStrOutOfMemory));
+    Show(app, compose::kTempFileMessage);
     return;
   }
   if (answer != Answer::kForward) {
@@ -165,8 +175,12 @@ void ReEdit(Application& app, MainFrame& frame) {
                                                               return true;
                                                             },
                                                             true);
-    if (!read || !WriteSharedBody(app, body)) {
-      app.ShowMessage(QString::fromUtf8(kStrOutOfMemory));
+    if (!read) {
+      Show(app, compose::kFileOpenMessage);
+      return;
+    }
+    if (!WriteSharedBody(app, body)) {
+      Show(app, compose::kTempFileMessage);
       return;
     }
     message::HeaderExtractor fields(folder);
@@ -180,7 +194,16 @@ void ReEdit(Application& app, MainFrame& frame) {
     presets.mail_code = header.kanji_code;
     presets.keep_copy = header.keep_copy;
   }
+  // The record leaves the outbox through the main window's delete command. When it could
+  // not be moved it stays where it is, and no second copy is opened for editing: a transfer
+  // from that editor would put the mail in the outbox twice.
+  const int count = folder.GetCount();
   frame.ExecuteCommand(kCmdDeleteMailsToTrash);
+  if (folder.GetCount() != count - 1) {
+    WriteSharedBody(app, {});
+    app.ShowMessage(FromCp932(store::kSaveFailedText));
+    return;
+  }
   app.ShowMessage(QString::fromUtf8(kStrReEditDeleted));
   OpenSendEditor(app, presets);
 }
@@ -214,8 +237,22 @@ std::string Unescape(const QString& text) {
   return QByteArray::fromPercentEncoding(text.toUtf8()).toStdString();
 }
 
-std::string Cp932FromUtf8(const std::string& utf8) {
-  return ToCp932(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+// One line of text: line breaks become blanks, other control characters go.
+QString OneLine(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  QString line;
+  for (const QChar c : text) {
+    if (c == u'\r' || c == u'\n' || c == u'\t') {
+      line += u' ';
+    } else if (c.category() != QChar::Other_Control) {
+      line += c;
+    }
+  }
+  return line;
+}
+
+std::string OneLineCp932(const std::string& utf8) {
+  return ToCp932(OneLine(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
 }
 
 void AppendAddress(std::string& field, const std::string& address) {
@@ -230,23 +267,19 @@ MailToLink ParseMailTo(const std::string& cp932_after_scheme) {
   const QString link = FromCp932(cp932_after_scheme);
   const qsizetype question = link.indexOf(u'?');
   MailToLink result;
-  result.to = Cp932FromUtf8(Unescape(link.left(question)));
+  // Addresses and the subject are header fields: one line each.
+  result.to = OneLineCp932(Unescape(link.left(question)));
   if (question < 0) return result;
   for (const QString& pair : link.mid(question + 1).split(u'&', Qt::SkipEmptyParts)) {
     const qsizetype equals = pair.indexOf(u'=');
     const QString name = pair.left(equals).toLower();
     const std::string value = equals < 0 ? std::string() : Unescape(pair.mid(equals + 1));
     if (name == QStringLiteral("to")) {
-      AppendAddress(result.to, Cp932FromUtf8(value));
+      AppendAddress(result.to, OneLineCp932(value));
     } else if (name == QStringLiteral("cc")) {
-      AppendAddress(result.cc, Cp932FromUtf8(value));
+      AppendAddress(result.cc, OneLineCp932(value));
     } else if (name == QStringLiteral("subject")) {
-      // A subject is one line.
-      QString subject = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-      subject.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-      subject.replace(u'\r', u' ');
-      subject.replace(u'\n', u' ');
-      result.subject = ToCp932(subject);
+      result.subject = OneLineCp932(value);
     } else if (name == QStringLiteral("body")) {
       QString body = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
       body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

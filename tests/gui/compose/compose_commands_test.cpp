@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -196,6 +198,9 @@ TEST(MailToTest, QueryFieldsAreDecodedAsUtf8IntoCp932) {
       // A subject is one line; a body ends its lines with "\n".
       {"a@example.jp?subject=x%0D%0Ay&body=p%0Aq%0D%0Ar", "a@example.jp", "", "x y", "p\nq\nr\n"},
       {"a@example.jp?body=&subject", "a@example.jp", "", "", ""},
+      // Header fields stay one line each, whatever the link smuggles in.
+      {"a@example.jp%0D%0ABcc:%20spy@example.jp?cc=c@example.jp%0A%07x&subject=s%0D%0AX-A:%09b",
+       "a@example.jp Bcc: spy@example.jp", "c@example.jp x", "s X-A: b", ""},
       // Unescaped characters are taken as they stand.
       {"a@example.jp?subject=会議", "a@example.jp", "", "会議", ""},
   };
@@ -263,6 +268,21 @@ TEST_F(ComposeCommandsTest, ReEditMovesTheRecordToTheTrashAndPresetsTheEditor) {
   EXPECT_TRUE(editor->KeepCopy());
   EXPECT_FALSE(editor->AddSignature());
   EXPECT_EQ(editor->Text(), Utf8("本文です。\n.dot"));
+}
+
+TEST_F(ComposeCommandsTest, ARecordThatCannotBeMovedIsNotEditedTwice) {
+  home().AddMails(kOutbox, {NumberedMail(1)});
+  Start();
+  OpenFolder(kOutbox);
+  // The trash cannot take the record.
+  const QString trash = home().path() + QStringLiteral("/FORDER/") + kTrash;
+  ASSERT_TRUE(QFile::remove(trash));
+  ASSERT_TRUE(QDir().mkpath(trash + QStringLiteral("/blocked")));
+
+  ASSERT_TRUE(Run(kCmdReEdit));
+  EXPECT_EQ(prompt_.MessageTexts(), std::vector<QString>{Utf8("ﾒｰﾙの保存に失敗しました。")});
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(home().Subjects(kOutbox), QStringList{Utf8("件名01")});
 }
 
 TEST_F(ComposeCommandsTest, ReEditNeedsExactlyOneOutboxMail) {
