@@ -1,5 +1,6 @@
 #include "gui/compose/external_editor_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include "gui/app/ok_cancel_buttons.h"
 #include "gui/app/prompt.h"
 #include "gui/compose/compose_command_resources.h"
+#include "gui/compose/external_editor.h"
 #include "lib/platform/file_name.h"
 
 namespace mirl {
@@ -63,9 +65,20 @@ ExternalEditorDialog::ExternalEditorDialog(Application& app, QWidget* parent)
 
 void ExternalEditorDialog::SetValues(const ExternalEditorValues& values) {
   use_external_->setChecked(values.use_external);
-  editor_->setText(values.editor);
+  // Without a program of the user's own, the desktop's text editor is offered.
+  editor_->setText(EffectiveEditorCommand(values.editor));
   (values.manual_end ? manual_end_ : auto_end_)->setChecked(true);
   UpdateEnabled();
+}
+
+void ExternalEditorDialog::accept() {
+  // Writing in an external editor needs one to start.
+  if (use_external_->isChecked() && SplitEditorCommand(editor_->text()).program.isEmpty()) {
+    QApplication::beep();
+    editor_->setFocus();
+    return;
+  }
+  QDialog::accept();
 }
 
 ExternalEditorValues ExternalEditorDialog::Values() const {
@@ -93,14 +106,13 @@ void ExternalEditorDialog::Browse() {
 QString ProgramCommand(const QString& path) {
   bool plain = !path.isEmpty();
   for (const QChar c : path) {
-    if (c.isSpace() || c == u'"') plain = false;
+    if (c.isSpace() || c == u'\'' || c == u'"' || c == u'\\') plain = false;
   }
   if (plain) return path;
-  // The editor command is split into program and arguments with double quotes grouping
-  // (QProcess::splitCommand): a quote inside is written tripled.
+  // Single quotes take everything as it stands; a quote itself is closed, escaped, reopened.
   QString quoted = path;
-  quoted.replace(QStringLiteral("\""), QStringLiteral("\"\"\""));
-  return u'"' + quoted + u'"';
+  quoted.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
+  return u'\'' + quoted + u'\'';
 }
 
 }  // namespace mirl

@@ -30,6 +30,9 @@ class ExternalEditorDialog : public QDialog {
   void SetValues(const ExternalEditorValues& values);
   ExternalEditorValues Values() const;
 
+  // With the external editor chosen, OK needs a program to start.
+  void accept() override;
+
  private:
   void Browse();
   void UpdateEnabled();
@@ -43,8 +46,8 @@ class ExternalEditorDialog : public QDialog {
   QRadioButton* manual_end_ = nullptr;
 };
 
-// The editor setting for a chosen program file: quoted when blanks or quotes in the path
-// would otherwise split it into a program and arguments.
+// The editor setting for a chosen program file: quoted when blanks, quotes or backslashes
+// in the path would otherwise split it into a program and arguments.
 QString ProgramCommand(const QString& path);
 
 }  // namespace mirl

@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, MenusCarryTheCommandTextsAndTheirRules) {
   EXPECT_TRUE(frame().commands().Action(kCmdSmallListFont)->isChecked());
   EXPECT_FALSE(frame().commands().Action(kCmdLargeListFont)->isChecked());
   // Commands of parts that are not there are not offered.
-  EXPECT_EQ(frame().commands().Action(114), nullptr);
+  EXPECT_EQ(frame().commands().Action(32785), nullptr);
 
   // The folder pop-up: its folder commands; the body pop-up disabled on an empty folder.
   QMenu* folders = frame().PopupMenu(kFolderPopupMenu);

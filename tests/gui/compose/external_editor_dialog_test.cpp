@@ -3,10 +3,10 @@
 #include "gui/compose/external_editor_dialog.h"
 
 #include <QLineEdit>
-#include <QProcess>
 
 #include "core/settings/settings.h"
 #include "gui/compose/compose_command_resources.h"
+#include "gui/compose/external_editor.h"
 #include "support/mail_home.h"
 
 namespace mirl::testing {
@@ -45,24 +45,37 @@ TEST_F(ExternalEditorDialogTest, OkStoresTheEditorAndHowItsEndIsNoticed) {
 
   EXPECT_EQ(app->settings().UseExtEditor(), 1);
   EXPECT_EQ(app->settings().EdtAutoChk(), 1);
-  EXPECT_EQ(QProcess::splitCommand(QString::fromStdString(app->settings().Editor())),
-            QStringList{program});
+  const EditorCommand command =
+      SplitEditorCommand(QString::fromStdString(app->settings().Editor()));
+  EXPECT_EQ(command.program, program);
+  EXPECT_TRUE(command.arguments.isEmpty());
 
-  // Cancel keeps what is stored.
+  // Cancel keeps what is stored; the external editor is not chosen without a program.
   prompt_.QueueDialogStep([](QDialog& dialog) {
     SetChecked(dialog, "use_external_editor", false);
     Click(dialog, "cancel");
   });
   ASSERT_TRUE(Run(kCmdExternalEditorSettings));
+  prompt_.QueueDialogStep([](QDialog& dialog) {
+    SetText(dialog, "editor", QStringLiteral("  "));
+    Click(dialog, "ok");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(FocusName(dialog), QStringLiteral("editor"));
+    Click(dialog, "cancel");
+  });
+  ASSERT_TRUE(Run(kCmdExternalEditorSettings));
   EXPECT_EQ(app->settings().UseExtEditor(), 1);
+  EXPECT_EQ(SplitEditorCommand(QString::fromStdString(app->settings().Editor())).program, program);
+  EXPECT_TRUE(prompt_.ScriptDone());
 }
 
 TEST(ProgramCommandTest, SplitsBackIntoThePathAlone) {
   for (const char* path : {"/usr/bin/gedit", "/opt/my editor/run", "/tmp/a\"b c", "/tmp/it's",
                            "/tmp/back\\slash", "/tmp/日本語 エディタ"}) {
     SCOPED_TRACE(path);
-    const QString command = ProgramCommand(QString::fromUtf8(path));
-    EXPECT_EQ(QProcess::splitCommand(command), QStringList{QString::fromUtf8(path)});
+    const EditorCommand command = SplitEditorCommand(ProgramCommand(QString::fromUtf8(path)));
+    EXPECT_EQ(command.program, QString::fromUtf8(path));
+    EXPECT_TRUE(command.arguments.isEmpty());
   }
   EXPECT_EQ(ProgramCommand(QStringLiteral("/usr/bin/gedit")), QStringLiteral("/usr/bin/gedit"));
 }
