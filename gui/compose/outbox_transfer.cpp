@@ -6,7 +6,6 @@
 #include "core/compose/outbox_mail.h"
 #include "core/compose/outbox_record.h"
 #include "core/compose/template_expansion.h"
-#include "core/settings/registry_key.h"
 #include "core/settings/settings.h"
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
@@ -49,10 +48,8 @@ bool StoreInOutbox(Application& app, const SendEditor& editor, const std::string
 }
 
 std::string GeneralTemplateForFile(Application& app) {
-  // The templates as the user last stored them.
-  compose::MessageTemplates templates;
-  RegistryKey key;
-  if (key.Open(kRegistryRootPath)) templates.Load(key);
+  // The templates of this run, as the template dialog last left them.
+  const compose::MessageTemplates& templates = app.message_templates();
   if (templates.NotUseReadFile() != 0) return {};
   return compose::ExpandTemplate(templates, compose::TemplateKind::kNewMail, nullptr, -1,
                                  app.settings(), std::time(nullptr));
