@@ -32,11 +32,6 @@ inline constexpr char kStrSignatureChanged[] =
     "ｼｸﾞﾈｰﾁｬの内容が変更されています。\n変更を破棄してよろしいですか。";  // 12
 inline constexpr char kStrReEditDeleted[] =
     "送信ﾄﾚｲ内の再編集対象ﾒｰﾙは削除されました。\n再編集終了後、送信ﾄﾚｲに転送してください。";  // 15
-inline constexpr char kStrCannotForwardOutbox[] = "送信ﾄﾚｲのﾒｰﾙは転送できません。";           // 194
-inline constexpr char kStrBinaryMail[] = "ﾊﾞｲﾅﾘﾒｰﾙのため実行できません。";                    // 195
-inline constexpr char kStrCannotReplyOutbox[] = "送信ﾄﾚｲのﾒｰﾙには返信できません。";           // 196
-inline constexpr char kStrFileOpenFailed[] = "ﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました。";                   // 201
-inline constexpr char kStrWindowCreateFailed[] = "ｳｲﾝﾄﾞｳの作成ができません。";                // 230
 inline constexpr char kStrQuoteMarkTooLong[] = "引用符は %1 文字以内で入力してください。";    // 250
 inline constexpr char kStrDeleteSignature[] = "ｼｸﾞﾈｰﾁｬ(%s)を削除します。\nよろしいですか。";  // 252
 

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QTextCursor>
-#include <QUrl>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -16,10 +15,8 @@
 #include "core/compose/outbox_folder.h"
 #include "core/compose/prepared_mail.h"
 #include "core/compose/template_expansion.h"
-#include "core/message/header_extractor.h"
 #include "core/message/mail_list.h"
 #include "core/settings/settings.h"
-#include "core/store/folder_set.h"
 #include "core/store/mail_folder.h"
 #include "core/store/store_texts.h"
 #include "gui/app/app_resources.h"
@@ -165,34 +162,24 @@ void ReEdit(Application& app, MainFrame& frame) {
   EditorPresets presets;
   {
     const WaitCursor wait;
-    compose::OutboxHeader header;
-    std::string body;
-    const bool read =
-        compose::ReadOutboxHeader(folder, m, header) && folder.WriteBodyTo(
-                                                            m,
-                                                            [&body](std::string_view line) {
-                                                              body += line;
-                                                              return true;
-                                                            },
-                                                            true);
-    if (!read) {
+    compose::OutboxRecord record;
+    if (!compose::ReadOutboxRecord(folder, m, record)) {
       Show(app, compose::kFileOpenMessage);
       return;
     }
-    if (!WriteSharedBody(app, body)) {
+    if (!WriteSharedBody(app, record.body)) {
       Show(app, compose::kTempFileMessage);
       return;
     }
-    message::HeaderExtractor fields(folder);
     presets.re_edit = true;
-    presets.to = fields.GetTo(m, {});
-    presets.cc = fields.GetCc(m, {});
-    presets.subject = fields.GetSubject(m);
-    presets.bcc = header.bcc;
-    presets.reply_to = header.reply_to;
-    presets.attachments = header.attachments;
-    presets.mail_code = header.kanji_code;
-    presets.keep_copy = header.keep_copy;
+    presets.to = record.mail.to;
+    presets.cc = record.mail.cc;
+    presets.subject = record.mail.subject;
+    presets.bcc = record.mail.bcc;
+    presets.reply_to = record.mail.reply_to;
+    presets.attachments = record.mail.attachments;
+    presets.mail_code = record.mail.mail_code;
+    presets.keep_copy = record.keep_copy;
   }
   // The record leaves the outbox through the main window's delete command. When it could
   // not be moved it stays where it is, and no second copy is opened for editing: a transfer

@@ -102,7 +102,7 @@ void SignatureDialog::Load(const std::string& file_name) {
   if (!compose::ReadSignature(compose::SignaturePath(home_dir_, file_name), lines)) {
     text_->clear();
     text_->document()->setModified(false);
-    app_.ShowMessage(QString::fromUtf8(kStrFileOpenFailed));
+    app_.ShowMessage(FromCp932(compose::kFileOpenMessage.text));
     return;
   }
   QStringList text;
@@ -127,7 +127,7 @@ void SignatureDialog::Save() {
   const std::string file_name = name + std::string(compose::kSignatureSuffix);
   // A name that would reach outside the home directory cannot be opened there.
   if (!compose::IsUsableSignatureName(file_name)) {
-    app_.ShowMessage(QString::fromUtf8(kStrFileOpenFailed));
+    app_.ShowMessage(FromCp932(compose::kFileOpenMessage.text));
     return;
   }
   QListWidgetItem* listed = Find(file_name);
@@ -137,7 +137,7 @@ void SignatureDialog::Save() {
     return;
   }
   if (!compose::WriteSignature(home_dir_, file_name, ToCp932(text_->toPlainText()))) {
-    app_.ShowMessage(QString::fromUtf8(kStrFileOpenFailed));
+    app_.ShowMessage(FromCp932(compose::kFileOpenMessage.text));
     return;
   }
   text_->document()->setModified(false);

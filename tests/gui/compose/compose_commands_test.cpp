@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "core/compose/compose_texts.h"
 #include "core/store/index_entry.h"
 #include "gui/app/app_resources.h"
 #include "gui/app/body_edit.h"
@@ -129,7 +130,8 @@ TEST_F(ComposeCommandsTest, ForwardTakesPlainTextOnlyAndNothingFromTheOutbox) {
 
   ASSERT_TRUE(Run(kCmdForward));
   EXPECT_EQ(Editor(), nullptr);
-  EXPECT_EQ(prompt_.MessageTexts(), std::vector<QString>{Utf8(kStrBinaryMail)});
+  EXPECT_EQ(prompt_.MessageTexts(),
+            std::vector<QString>{FromCp932(compose::kBinaryMailMessage.text)});
 
   // The same multipart mail can be answered: its text part is quoted.
   prompt_.ClearCalls();
@@ -162,7 +164,8 @@ TEST_F(ComposeCommandsTest, ForwardTakesPlainTextOnlyAndNothingFromTheOutbox) {
   ASSERT_TRUE(Run(kCmdReply));
   ASSERT_TRUE(Run(kCmdForward));
   EXPECT_EQ(prompt_.MessageTexts(),
-            (std::vector<QString>{Utf8(kStrCannotReplyOutbox), Utf8(kStrCannotForwardOutbox)}));
+            (std::vector<QString>{FromCp932(compose::kNoReplyFromOutbox.text),
+                                  FromCp932(compose::kNoForwardFromOutbox.text)}));
   EXPECT_EQ(Editor(), nullptr);
 }
 
@@ -239,8 +242,8 @@ TEST_F(ComposeCommandsTest, ReEditMovesTheRecordToTheTrashAndPresetsTheEditor) {
   record.from = QStringLiteral("<me@example.jp>");
   record.subject = Utf8("報告");
   record.date = QStringLiteral("Thu, 8 Jan 1998 10:00:00 +0900");
-  record.extra_headers = {QStringLiteral("To: hana@example.jp"),
-                          QStringLiteral("Cc: jiro@example.jp")};
+  record.extra_headers = {QStringLiteral("To: hana@example.jp, Jiro <jiro@example.jp>"),
+                          QStringLiteral("Cc: saburo@example.jp")};
   record.body = {Utf8("本文です。"), QStringLiteral("..dot")};
   home().AddMails(kOutbox, {NumberedMail(1), record});
   Start();
@@ -257,8 +260,8 @@ TEST_F(ComposeCommandsTest, ReEditMovesTheRecordToTheTrashAndPresetsTheEditor) {
   SendEditor* editor = Editor();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->ReEditMode());
-  EXPECT_EQ(editor->To(), QStringLiteral("hana@example.jp"));
-  EXPECT_EQ(editor->Cc(), QStringLiteral("jiro@example.jp"));
+  EXPECT_EQ(editor->To(), QStringLiteral("hana@example.jp, Jiro <jiro@example.jp>"));
+  EXPECT_EQ(editor->Cc(), QStringLiteral("saburo@example.jp"));
   EXPECT_EQ(editor->Subject(), Utf8("報告"));
   EXPECT_EQ(editor->Bcc(), QStringLiteral("boss@example.jp"));
   EXPECT_EQ(editor->ReplyTo(), QStringLiteral("desk@example.jp"));
