@@ -30,6 +30,7 @@
 #include "gui/app/wait_cursor.h"
 #include "gui/compose/compose_command_resources.h"
 #include "gui/compose/external_editor_dialog.h"
+#include "gui/compose/send_editor.h"
 #include "gui/compose/signature_dialog.h"
 #include "gui/compose/template_dialog.h"
 #include "lib/platform/file_name.h"

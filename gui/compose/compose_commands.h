@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "gui/compose/send_editor.h"
-
 namespace mirl {
 
 class Application;
