@@ -76,12 +76,23 @@ TEST_F(HeaderExtractorTest, ValuesAreReadLeniently) {
   HeaderExtractor headers(*folder_);
   MailList list(*folder_);
   list.BuildSortTable();
+  ASSERT_TRUE(list.HasTable());
   for (size_t i = 0; i < cases.size(); ++i) {
     const int m = static_cast<int>(i);
+    SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(ruvivaz::Cp932ToUtf8(headers.GetSubject(m)), cases[i].subject) << cases[i].name;
     EXPECT_EQ(ruvivaz::Cp932ToUtf8(std::string(list.Record(i).Subject())), cases[i].subject)
         << cases[i].name;
   }
+}
+
+TEST_F(HeaderExtractorTest, AReceivedDateFoldedAfterItsSemicolonKeepsItsFirstLetter) {
+  OpenFolder({"Received: from a by b;\n\tFri, 13 Dec 1996 09:05:07 +0900\nFrom: a@x\n\nbody\n",
+              "From: b@x\n\nbody\n"});
+  MailList list(*folder_);
+  list.BuildSortTable();
+  ASSERT_TRUE(list.HasTable());
+  EXPECT_EQ(list.Record(0).DateKey(), "96/12/13 09:05");
 }
 
 }  // namespace
