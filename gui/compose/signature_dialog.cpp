@@ -42,7 +42,7 @@ SignatureDialog::SignatureDialog(Application& app, QWidget* parent)
 
   list_ = new QListWidget;
   list_->setObjectName(QStringLiteral("signature_list"));  // 1083
-  list_->setMaximumWidth(160);
+  list_->setFixedWidth(150);
   text_ = new QPlainTextEdit;
   text_->setObjectName(QStringLiteral("signature_text"));  // 1082
   text_->setMinimumSize(360, 160);

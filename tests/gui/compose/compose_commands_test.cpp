@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -183,6 +185,47 @@ TEST_F(ComposeCommandsTest, AMailtoLinkOpensTheEditorAddressedWithSubjectAndBody
   EXPECT_EQ(Editor()->Text(), QStringLiteral("line 1\nline 2"));
   // Our own editor, not the desktop's mail program.
   EXPECT_TRUE(prompt_.Calls(PromptCall::Kind::kOpenUrl).empty());
+
+  // The pop-up's mail-to takes a bare address as well.
+  Editor()->SetCloseWithoutAsking(true);
+  Editor()->close();
+  Settle();
+  SelectInBody(QStringLiteral("hana@example.jp"), QStringLiteral("hana@example.jp"));
+  ASSERT_TRUE(Run(kCmdMailToSelection));
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->To(), QStringLiteral("hana@example.jp"));
+  EXPECT_EQ(Editor()->Subject(), QString());
+  EXPECT_EQ(Editor()->Text(), QString());
+}
+
+// Pictures of the three settings dialogs for a person to look at.
+TEST_F(ComposeCommandsTest, ScreenshotsOfTheSettingsDialogs) {
+  const QString directory = QStringLiteral(MIRL_BINARY_DIR "/screenshots");
+  QDir().mkpath(directory);
+  QFile signature(home().path() + QStringLiteral("/default.sig"));
+  ASSERT_TRUE(signature.open(QIODevice::WriteOnly));
+  signature.write(ToCp932(Utf8("山田太郎\r\n営業部 第一課\r\n")).c_str());
+  signature.close();
+  Start();
+  const struct {
+    int id;
+    const char* file;
+    const char* close;
+  } dialogs[] = {{kCmdTemplates, "template_dialog", "cancel"},
+                 {kCmdSignatures, "signature_dialog", "close"},
+                 {kCmdExternalEditorSettings, "external_editor_dialog", "cancel"}};
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.file);
+    prompt_.QueueDialogStep([&](QDialog& dialog) {
+      if (auto* list = dialog.findChild<QListWidget*>()) list->setCurrentRow(0);
+      dialog.adjustSize();
+      EXPECT_TRUE(dialog.grab().save(
+          directory + u'/' + QString::fromLatin1(d.file) + QStringLiteral(".png"), "PNG"));
+      Click(dialog, d.close);
+    });
+    ASSERT_TRUE(Run(d.id));
+  }
+  EXPECT_TRUE(prompt_.ScriptDone());
 }
 
 TEST(MailToTest, QueryFieldsAreDecodedAsUtf8IntoCp932) {
