@@ -53,6 +53,14 @@ void SetDialogColors() {
     palette.setColor(group, QPalette::WindowText, Qt::black);
     palette.setColor(group, QPalette::ButtonText, Qt::black);
   }
+  // Disabled controls keep the grey ground and show their labels in dark grey: the
+  // toolkit's own disabled text colour vanishes on this background.
+  palette.setColor(QPalette::Disabled, QPalette::Window, grey);
+  palette.setColor(QPalette::Disabled, QPalette::Button, grey);
+  const QColor disabled_text(128, 128, 128);
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(QPalette::Disabled, role, disabled_text);
   QApplication::setPalette(palette, "QDialog");
 }
 
