@@ -21,6 +21,7 @@
 #include "gui/transport/connect_dialog.h"
 #include "gui/transport/host_call.h"
 #include "gui/transport/post_window.h"
+#include "gui/transport/send_commands.h"
 #include "gui/transport/timer_minute_clock.h"
 #include "gui/transport/transport_resources.h"
 #include "lib/platform/config_dir.h"
@@ -147,7 +148,9 @@ void TransportCommands::OfferOutbox() {
   if (waiting <= 0) return;
   const MessageAnswer answer = app_.ShowMessage(QString::fromUtf8(kStrOutboxWaiting),
                                                 {MessageButtons::kYesNo, MessageIcon::kQuestion});
-  if (answer == MessageAnswer::kYes) frame_.PostCommand(kCmdSendAll);
+  // Sent now rather than posted: the first new-mail check, posted when the post window
+  // opened, would otherwise hold the session and the send would be refused as busy.
+  if (answer == MessageAnswer::kYes) SendAll(app_, frame_);
 }
 
 void TransportCommands::AskDeleteReadOnHost() {
