@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "core/settings/stored_password.h"
 #include "core/store/mail_folder.h"
 #include "core/transport/destination_sender.h"
+#include "gui/app/cp932_text.h"
 #include "gui/app/main_frame.h"
 #include "gui/compose/editor_resources.h"
 #include "gui/compose/editor_send.h"
@@ -257,6 +259,54 @@ TEST_F(SendCommandsTest, DestinationListStoppedAfterTwoOfFive) {
   EXPECT_EQ(Arrived(2).size(), 2u);
   EXPECT_EQ(app->send_editor(), editor) << "entries are left: the editor stays";
   EXPECT_FALSE(editor->SendingInProgress());
+}
+
+// Send file: the chosen file goes as a binary mail named by its subject. Offline it waits
+// in the outbox; a mail the host refuses is kept there too, and the user is told.
+TEST_F(SendCommandsTest, SendFileGoesOrWaitsInTheOutbox) {
+  Start();
+  const QString file = temp_.path() + QString::fromUtf8("/図面.bin");
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>(i % 251);
+  std::ofstream(file.toStdString(), std::ios::binary) << bytes;
+  auto address = [](const char* to) {
+    return [to](QDialog& dialog) {
+      EXPECT_EQ(Text(dialog, "control_1032"), QString::fromUtf8("図面.bin"));
+      SetText(dialog, "control_1051", QString::fromLatin1(to));
+      Click(dialog, "ok");
+    };
+  };
+  constexpr int kSendFile = 111;
+
+  // Offline: the record waits, the state is back to offline.
+  prompt_.QueueFileName(file);
+  prompt_.QueueDialogStep(address("hanako@mirl.test"));
+  Run(kSendFile);
+  EXPECT_EQ(FolderCount(store::kOutboxName), 1);
+  EXPECT_EQ(app->settings().connection_state(), ConnectionState::Offline);
+  EXPECT_EQ(QFileInfo(FromCp932(app->shared_body_path())).size(), 0);
+
+  // Connected: refused by the host, kept in the outbox with a word to the user.
+  prompt_.QueueAnswer(MessageAnswer::kNo);  // no send all after connecting
+  Connect();
+  prompt_.ClearCalls();
+  prompt_.QueueFileName(file);
+  prompt_.QueueDialogStep(address("nobody@mirl.test"));
+  Run(kSendFile);
+  EXPECT_EQ(FolderCount(store::kOutboxName), 2);
+  ASSERT_FALSE(prompt_.MessageTexts().empty());
+  EXPECT_EQ(prompt_.MessageTexts().back(),
+            QString::fromUtf8("ﾌｧｲﾙを送信できなかったため、送信ﾄﾚｲに保存しました。"));
+  EXPECT_EQ(app->settings().connection_state(), ConnectionState::Connected);
+
+  // Connected and accepted: the file arrives under its name.
+  prompt_.QueueFileName(file);
+  prompt_.QueueDialogStep(address("hanako@mirl.test"));
+  Run(kSendFile);
+  const std::vector<std::string> mails = Arrived(1);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_NE(mails[0].find("filename*=UTF-8''%E5%9B%B3%E9%9D%A2.bin"), std::string::npos);
+  EXPECT_EQ(FolderCount(store::kOutboxName), 2);
 }
 
 }  // namespace
