@@ -18,6 +18,7 @@ void RegisterSubsystems(Application& app, MainFrame& frame) {
   RegisterTransportCommands(app, frame);
   RegisterSendCommands(app, frame);
   InstallEditorSend();
+  RegisterDestinationListSend(app, frame);
   RegisterReadingCommands(app, frame);
   RegisterBodyCommands(app, frame);
   RegisterBodyDisplayCommands(app, frame);

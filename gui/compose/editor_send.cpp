@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <ctime>
 
 #include "core/compose/outbox_record.h"
@@ -19,9 +20,11 @@
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/main_frame.h"
 #include "gui/compose/editor_resources.h"
 #include "gui/compose/send_editor.h"
 #include "lib/platform/config_dir.h"
+#include "lib/platform/file_name.h"
 #include "lib/platform/temp_file_name.h"
 
 namespace mirl {
@@ -365,6 +368,30 @@ void SendFromEditor(SendEditor& editor) {
   if (settings.OutBoxSave() != 0)
     WriteKept(editor, request, ToCp932(editor.To()), ToCp932(editor.Cc()));
   editor.CloseAfterSend();
+}
+
+void RegisterDestinationListSend(Application& app, MainFrame& frame) {
+  constexpr int kCmdSendToList = 112;
+  frame.commands().Register(kCmdSendToList, U8("宛先登録者へﾒｰﾙ送信(&M)..."), [&app] {
+    EditorPresets presets;
+    presets.destination_list = true;
+    // An editor that is open already comes to the front.
+    if (app.send_editor() != nullptr) {
+      OpenSendEditor(app, presets);
+      return;
+    }
+    if (app.settings().connection_state() == ConnectionState::Offline) {
+      app.ShowMessage(U8(kStrListOffline));
+      return;
+    }
+    if (!app.shared_body_path().empty()) {
+      if (std::FILE* body =
+              std::fopen(platform::NativePath(app.shared_body_path()).c_str(), "wb")) {
+        std::fclose(body);
+      }
+    }
+    if (OpenSendEditor(app, presets) == nullptr) app.ShowMessage(U8(kStrWindowCreateFailed));
+  });
 }
 
 void InstallEditorSend() {

@@ -8,7 +8,9 @@
 
 namespace mirl {
 
+class Application;
 class DestinationEntries;
+class MainFrame;
 class SendEditor;
 
 // Gives every editor made from now on this send command.
@@ -18,6 +20,9 @@ void InstallEditorSend();
 // as one mail when the setting asks for it and all addresses fit, else one mail per entry
 // under the progress dialog 119, whose "中断(&S)" stops between two mails.
 void SendFromEditor(SendEditor& editor);
+
+// The main window's command 112: the editor in destination-list mode (offline: refused).
+void RegisterDestinationListSend(Application& app, MainFrame& frame);
 
 // Where the send command finds the destination list; null (or no source): no list.
 void SetDestinationListSource(std::function<DestinationEntries*()> source);

@@ -227,6 +227,20 @@ class TestList : public DestinationEntries {
   std::function<void()> on_remove;
 };
 
+// Command 112: refused offline; connected, the editor opens in destination-list mode.
+TEST_F(SendCommandsTest, SendToListOpensTheEditorInListMode) {
+  Start();
+  Run(112);
+  EXPECT_EQ(prompt_.MessageTexts(),
+            std::vector<QString>{QString::fromUtf8("ｵﾌﾗｲﾝ時は、宛先ﾘｽﾄを使って送信できません。")});
+  EXPECT_EQ(app->send_editor(), nullptr);
+  Connect();
+  Run(112);
+  auto* editor = dynamic_cast<SendEditor*>(app->send_editor());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->DestinationListMode());
+}
+
 // One mail per entry under the progress dialog; "中断(&S)" pressed while the second mail
 // goes stops the run after it: two mails arrived, three entries remain, the editor stays.
 TEST_F(SendCommandsTest, DestinationListStoppedAfterTwoOfFive) {
