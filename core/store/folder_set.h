@@ -13,7 +13,7 @@
 
 namespace store {
 
-struct FolderResult {
+struct [[nodiscard]] FolderResult {
   enum class Code {
     kOk,
     kEmptyName,       // new or renamed folder without a name

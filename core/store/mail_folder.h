@@ -68,18 +68,18 @@ class MailFolder {
 
   // Sets a mark (kMarkKindRead or kMarkKindReplied) of message i in the index. Updating
   // the mail list line is the caller's part.
-  bool SetMark(int i, int kind);
+  [[nodiscard]] bool SetMark(int i, int kind);
   // Appends every message of a message file (CP932 path). Text after its last end line
   // is not taken.
-  bool AppendFile(const std::string& path);
+  [[nodiscard]] bool AppendFile(const std::string& path);
   // Appends a copy of message i, with its marks, to the folder `target` (which is
   // created when missing). The target must not be this folder.
-  bool CopyMessageTo(int i, const std::string& target);
-  bool DeleteMessage(int i);
-  bool Clear();
+  [[nodiscard]] bool CopyMessageTo(int i, const std::string& target);
+  [[nodiscard]] bool DeleteMessage(int i);
+  [[nodiscard]] bool Clear();
   // Writes the body of message i with dot-stuffing removed; unless `no_quote`, each line
   // is preceded by the prefix `quote_prefix` gives for message i.
-  bool WriteBodyTo(int i, const LineSink& out, bool no_quote,
+  [[nodiscard]] bool WriteBodyTo(int i, const LineSink& out, bool no_quote,
                    const QuotePrefixSource& quote_prefix = {});
   // The first message at or after i with a line containing `text`; -1 when none.
   int FindText(int i, std::string_view text, bool case_sensitive);

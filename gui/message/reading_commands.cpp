@@ -113,8 +113,10 @@ void ShowMail(Application& app, MainFrame& frame, int m, bool again = false) {
     // A mail shown is a mail selected; a selection of several around the caret stays.
     if (frame.CaretRow() != m || frame.SelectedCount() == 0) frame.SelectMailRow(m);
     if ((shown->folder().GetMarkBits(message_number) & store::kReadMark) == 0) {
-      shown->folder().SetMark(message_number, store::kMarkKindRead);
-      frame.mail_model().RowChanged(m);
+      // A mark that could not be stored is not shown as set.
+      if (shown->folder().SetMark(message_number, store::kMarkKindRead)) {
+        frame.mail_model().RowChanged(m);
+      }
     }
   }
   {

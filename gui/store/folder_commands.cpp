@@ -17,11 +17,11 @@
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
 #include "gui/app/cp932_text.h"
+#include "gui/app/mail_list_model.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/prompt.h"
 #include "gui/app/shown_folder.h"
 #include "gui/app/wait_cursor.h"
-#include "gui/app/mail_list_model.h"
 #include "gui/store/folder_name_dialog.h"
 #include "gui/store/store_resources.h"
 #include "lib/platform/file_name.h"
@@ -43,6 +43,18 @@ std::string Format(std::string_view pattern, const std::string& name) {
 // Shows the text a store result carries (some failures carry none).
 void Report(Application& app, const store::FolderResult& result) {
   if (!result.message.empty()) app.ShowMessage(Text(result.message));
+}
+
+// A folder change that failed on the disk says so, naming the folder; the store keeps the
+// files as they were.
+void ReportFailure(Application& app, const store::FolderResult& result, const char* failed_text,
+                   const std::string& name) {
+  if (result.ok()) return;
+  if (!result.message.empty()) {
+    Report(app, result);
+    return;
+  }
+  app.ShowMessage(QString::fromUtf8(failed_text).arg(Text(name)));
 }
 
 bool Ask(Application& app, const std::string& question) {
@@ -128,7 +140,7 @@ void RenameFolder(Application& app, MainFrame& frame) {
   }
   const bool was_shown = ShownName(app) == *old_name;
   if (was_shown) CloseShown(app, frame);
-  folders.RenameFolder(*old_name, new_name);
+  ReportFailure(app, folders.RenameFolder(*old_name, new_name), kStrRenameFolderFailed, *old_name);
   frame.messages().Send(UM_REFRESH_FOLDERS);
   if (was_shown) {
     // Reopened under whichever name the folder has now.
@@ -148,10 +160,12 @@ void DeleteFolder(Application& app, MainFrame& frame) {
   if (!Ask(app, Format(store::kDeleteFolderQuestion, *name))) return;
   const bool was_shown = ShownName(app) == *name;
   if (was_shown) CloseShown(app, frame);
+  store::FolderResult result;
   {
     const WaitCursor wait;
-    Folders(app).DeleteFolder(*name);
+    result = Folders(app).DeleteFolder(*name);
   }
+  ReportFailure(app, result, kStrDeleteFolderFailed, *name);
   frame.messages().Send(UM_REFRESH_FOLDERS);
   if (was_shown) {
     frame.SelectFolderRow(0);
@@ -165,10 +179,12 @@ void ClearNamedFolder(Application& app, MainFrame& frame, const std::string& nam
     remembered_row = frame.folder_list()->currentRow();
     CloseShown(app, frame);
   }
+  store::FolderResult result;
   {
     const WaitCursor wait;
-    Folders(app).ClearFolder(name);
+    result = Folders(app).ClearFolder(name);
   }
+  ReportFailure(app, result, kStrClearFolderFailed, name);
   if (remembered_row >= 0) {
     frame.SelectFolderRow(remembered_row);
     MessageTable::Post(&frame, UM_OPEN_FOLDER, remembered_row, -1);

@@ -14,4 +14,9 @@ inline constexpr int kCmdClearTrash = 108;
 inline constexpr int kCmdDeleteMails = 118;
 inline constexpr int kCmdMoveToFolder = 133;
 
+// The program's own texts for folder changes that failed on the disk; %1 is the folder.
+inline constexpr char kStrRenameFolderFailed[] = "ﾌｫﾙﾀﾞ(%1)の名前を変更できませんでした。";
+inline constexpr char kStrDeleteFolderFailed[] = "ﾌｫﾙﾀﾞ(%1)を削除できませんでした。";
+inline constexpr char kStrClearFolderFailed[] = "ﾌｫﾙﾀﾞ(%1)内のﾒｰﾙをｸﾘｱできませんでした。";
+
 }  // namespace mirl

@@ -58,8 +58,8 @@ TEST_F(MailListTest, ListLineColumnsAndSenderCut) {
   });
   MailList list(*folder_);
   list.BuildSortTable();
-  folder_->SetMark(0, store::kMarkKindRead);
-  folder_->SetMark(1, store::kMarkKindReplied);
+  ASSERT_TRUE(folder_->SetMark(0, store::kMarkKindRead));
+  ASSERT_TRUE(folder_->SetMark(1, store::kMarkKindReplied));
   EXPECT_EQ(list.GetListLine(0), "R  96/12/13 09:05[" + std::string(20, 's') + "] first");
   // The double-byte character at bytes 20-21 is left out; the column stays 20 wide.
   EXPECT_EQ(list.GetListLine(1), " S 96/12/13 09:05[" + nineteen + " ] second");

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -214,6 +215,40 @@ TEST_F(FolderCommandsTest, RenamingToTheSameNameInOtherCaseDoesNothing) {
   ASSERT_TRUE(Run(kCmdRenameFolder));
   EXPECT_EQ(prompt_.MessageTexts(),
             std::vector<QString>{QString::fromUtf8("ｼｽﾃﾑ定義のﾌｫﾙﾀﾞ(受信ﾄﾚｲ)は変更できません。")});
+}
+
+// Folder changes that fail on the disk say so instead of passing in silence: here the
+// files are in the way (a directory where the folder or its new index would go).
+TEST_F(FolderCommandsTest, RenameDeleteAndClearThatFailSaySo) {
+  home().AddMails(QStringLiteral("kept"), {NumberedMail(1)});
+  const QString root = home().path();
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("FORDER/blocked/inside")));
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("IDX/new.IDX/inside")));
+  Start();
+  const QString folder_dir = root + QStringLiteral("/FORDER/");
+
+  prompt_.QueueFileName(folder_dir + QStringLiteral("kept"));
+  prompt_.QueueDialogStep([](QDialog& dialog) {
+    SetText(dialog, "folder_name", QStringLiteral("new"));
+    Click(dialog, "ok");
+  });
+  ASSERT_TRUE(Run(kCmdRenameFolder));
+  EXPECT_EQ(prompt_.MessageTexts().back(),
+            QString::fromUtf8("ﾌｫﾙﾀﾞ(kept)の名前を変更できませんでした。"));
+  EXPECT_EQ(home().Count(QStringLiteral("kept")), 1);
+
+  prompt_.QueueFileName(folder_dir + QStringLiteral("blocked"));
+  prompt_.QueueAnswer(MessageAnswer::kYes);
+  ASSERT_TRUE(Run(kCmdDeleteFolder));
+  EXPECT_EQ(prompt_.MessageTexts().back(),
+            QString::fromUtf8("ﾌｫﾙﾀﾞ(blocked)を削除できませんでした。"));
+
+  prompt_.QueueFileName(folder_dir + QStringLiteral("blocked"));
+  prompt_.QueueAnswer(MessageAnswer::kYes);
+  ASSERT_TRUE(Run(kCmdClearFolder));
+  EXPECT_EQ(prompt_.MessageTexts().back(),
+            QString::fromUtf8("ﾌｫﾙﾀﾞ(blocked)内のﾒｰﾙをｸﾘｱできませんでした。"));
+  EXPECT_TRUE(prompt_.ScriptDone());
 }
 
 TEST_F(FolderCommandsTest, ClearingTheShownFolderLeavesItShownAndEmpty) {
