@@ -1,6 +1,7 @@
 // Base64 in memory and for files. The file forms stream in blocks, so memory stays the
 // same whatever the size of the file.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -91,26 +92,95 @@ bool Base64EncodeFile(const std::string& source_path, const std::string& destina
   return output.Commit();
 }
 
+// The data of a file of Base64 lines, line by line: blank lines before it are skipped, and it
+// ends at the first blank line or line of other text after it (a footer, a signature), which
+// is ignored with all that follows. A line longer than a read block is data as a whole.
+class Base64LineDecoder {
+ public:
+  explicit Base64LineDecoder(detail::ReplacingFile& output) : output_(output) {}
+
+  bool Feed(std::string_view text) {
+    while (!text.empty() && !ended_) {
+      const size_t end = text.find('\n');
+      const std::string_view piece = text.substr(0, end);
+      if (streaming_) {
+        if (!Decode(piece)) return false;
+      } else if (line_.size() + piece.size() > kMaxJudgedLine) {
+        // Far longer than any footer: data, fed as it comes.
+        streaming_ = true;
+        if (!Decode(line_) || !Decode(piece)) return false;
+        line_.clear();
+      } else {
+        line_.append(piece);
+      }
+      if (end == std::string_view::npos) break;
+      if (!EndLine()) return false;
+      text.remove_prefix(end + 1);
+    }
+    return true;
+  }
+
+  bool Finish() {
+    if (!ended_ && !EndLine()) return false;
+    std::string data;
+    return decoder_.Finish(data) && output_.Write(data);
+  }
+
+ private:
+  static constexpr size_t kMaxJudgedLine = 64 * 1024;
+
+  bool EndLine() {
+    if (streaming_) {
+      streaming_ = false;
+      return true;
+    }
+    std::string_view line(line_);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) {
+      line.remove_suffix(1);
+    }
+    bool ok = true;
+    if (!line.empty() && detail::Base64Decoder::IsDataLine(line)) {
+      ok = Decode(line);
+    } else if (started_) {
+      ended_ = true;
+    } else {
+      ok = line.empty();  // text before any data: this is no Base64 file
+    }
+    line_.clear();
+    return ok;
+  }
+
+  bool Decode(std::string_view text) {
+    started_ = true;
+    data_.clear();
+    return decoder_.Feed(text, data_) && output_.Write(data_);
+  }
+
+  detail::ReplacingFile& output_;
+  detail::Base64Decoder decoder_;
+  std::string line_;
+  std::string data_;
+  bool started_ = false;
+  bool ended_ = false;
+  bool streaming_ = false;
+};
+
 bool Base64DecodeFile(const std::string& source_path, const std::string& destination_path) {
   InputFile input = OpenInput(source_path);
   if (!input) return false;
   detail::ReplacingFile output(destination_path);
   if (!output.Open()) return false;
-  detail::Base64Decoder decoder;
+  Base64LineDecoder decoder(output);
   std::string block(64 * 1024, '\0');
-  std::string data;
   for (;;) {
     const size_t got = std::fread(block.data(), 1, block.size(), input.get());
     if (got == 0) {
       if (std::ferror(input.get())) return false;
       break;
     }
-    data.clear();
-    if (!decoder.Feed(std::string_view(block).substr(0, got), data) || !output.Write(data))
-      return false;
+    if (!decoder.Feed(std::string_view(block).substr(0, got))) return false;
   }
-  data.clear();
-  return decoder.Finish(data) && output.Write(data) && output.Commit();
+  return decoder.Finish() && output.Commit();
 }
 
 }  // namespace ruvivaz

@@ -68,6 +68,13 @@ bool Base64Decoder::Feed(std::string_view text, std::string& out) {
   return done(true);
 }
 
+bool Base64Decoder::IsDataLine(std::string_view line) {
+  for (const char ch : line) {
+    if (kTable[static_cast<unsigned char>(ch)] == kInvalid) return false;
+  }
+  return true;
+}
+
 bool Base64Decoder::Finish(std::string& out) {
   if (failed_) return false;
   const int data = count_ - padding_;

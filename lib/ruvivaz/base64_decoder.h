@@ -15,6 +15,8 @@ class Base64Decoder {
   bool Feed(std::string_view text, std::string& out);
   // Ends the input: a last quantum without padding is accepted, a lone sixth of one not.
   bool Finish(std::string& out);
+  // True when `line` holds nothing but alphabet characters, padding and blanks.
+  static bool IsDataLine(std::string_view line);
 
  private:
   uint32_t bits_ = 0;

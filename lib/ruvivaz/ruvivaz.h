@@ -66,7 +66,9 @@ bool Base64Decode(std::string_view text, std::string& data);
 
 // Writes the source file as Base64 lines of 76 characters, each ending in CR LF.
 bool Base64EncodeFile(const std::string& source_path, const std::string& destination_path);
-// Decodes a file of Base64 lines (streaming: constant memory). False = failure.
+// Decodes a file of Base64 lines (streaming: constant memory). The data ends at the first
+// blank line or line of other text after it; that line and the rest (a footer, a signature)
+// are ignored. False = failure.
 bool Base64DecodeFile(const std::string& source_path, const std::string& destination_path);
 // Decodes a uuencoded file; the name and mode of its begin line are not used. False =
 // failure (no begin line, a character outside the set, the file ending before "end").

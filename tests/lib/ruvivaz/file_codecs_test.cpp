@@ -68,6 +68,21 @@ TEST(Base64File, ToleratesWhatMailDoesToLines) {
   }
 }
 
+// Text after the data (a footer, a signature, a boundary) ends it and is ignored.
+TEST(Base64File, TextAfterTheDataIsIgnored) {
+  ScratchDir dir;
+  const std::string cases[] = {
+      "aGVs\r\nbG8=\r\n\r\n-- \r\nTaro Yamada\r\n",
+      "\r\naGVs\nbG8=\n--boundary--\n",
+      "aGVs\nbG8\n\nbG8=\n",
+  };
+  for (const std::string& text : cases) {
+    WriteFile(dir / "in", text);
+    ASSERT_TRUE(ruvivaz::Base64DecodeFile((dir / "in").string(), (dir / "out").string())) << text;
+    EXPECT_EQ(ReadFile(dir / "out"), "hello") << text;
+  }
+}
+
 TEST(Base64File, DamagedInputFailsAndLeavesTheDestinationAlone) {
   ScratchDir dir;
   for (const std::string text : {"aGVsbG8*", "--boundary--\r\n", "aGVsbG8gd", "a===", "aGk=x"}) {
