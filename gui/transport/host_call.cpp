@@ -17,8 +17,8 @@ void SetStatus(Application& app, const QString& text) {
 
 }  // namespace
 
-HostCall::HostCall(Application& app, QWidget* window, const QString& status)
-    : app_(app), window_(window), status_(status) {
+HostCall::HostCall(Application& app, QWidget* window, const QString& status, Errors errors)
+    : app_(app), window_(window), status_(status), errors_(errors) {
   SetStatus(app_, status_);
   if (window_) window_->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -37,6 +37,10 @@ void HostCall::Finish() {
 }
 
 void HostCall::ReportError(const std::string& message) {
+  if (errors_ == Errors::kKeep) {
+    kept_error_ = message;
+    return;
+  }
   app_.ShowMessage(FromCp932(message), {MessageButtons::kOk, MessageIcon::kExclamation});
 }
 

@@ -99,10 +99,14 @@ void PostWindow::Check() {
   if (settings.connection_state() != ConnectionState::Connected) return;
   settings.set_connection_state(ConnectionState::Busy);
   int waiting = -1;
+  std::string error;
   {
-    HostCall call(app_, nullptr, QString::fromUtf8(kStatusChecking));
+    // Nobody asked for this check: a host out of reach is no reason for a box every minute.
+    HostCall call(app_, nullptr, QString::fromUtf8(kStatusChecking), HostCall::Errors::kKeep);
     waiting = HostMailbox(app_.host_session(), call).CountWaiting();
+    error = call.kept_error();
   }
+  ShowCheckFailure(waiting < 0 ? FromCp932(error.empty() ? std::string("?") : error) : QString());
   const NewMailCounter::CheckOutcome outcome = counter_.ApplyCheck(waiting);
   if (outcome.grew) {
     SetIcon(kNewMailIcon);
@@ -177,7 +181,23 @@ void PostWindow::SetIcon(int icon_id) {
 void PostWindow::UpdateTitle() {
   setWindowTitle(
       QString::fromUtf8(kPostTitleFormat).arg(QString::fromUtf8(kPostTitle)).arg(counter_.count()));
-  if (tray_ != nullptr) tray_->setToolTip(windowTitle());
+  // A failing check stays visible where the count is shown until a check succeeds.
+  const QString tip =
+      check_failure_.isEmpty()
+          ? windowTitle()
+          : windowTitle() + u'\n' + QString::fromUtf8(kStatusCheckFailed).arg(check_failure_);
+  setToolTip(tip);
+  if (tray_ != nullptr) tray_->setToolTip(tip);
+}
+
+void PostWindow::ShowCheckFailure(const QString& failure) {
+  if (failure == check_failure_) return;  // said once; the same failure again says nothing
+  check_failure_ = failure;
+  UpdateTitle();
+  if (failure.isEmpty()) return;
+  if (MainFrame* frame = app_.main_frame()) {
+    frame->SetStatusText(QString::fromUtf8(kStatusCheckFailed).arg(failure.simplified()));
+  }
 }
 
 bool PostWindow::event(QEvent* event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -41,6 +42,7 @@ class PostWindow : public QWidget {
 
   int count() const { return counter_.count(); }
   int icon_id() const { return icon_id_; }
+  const QString& check_failure() const { return check_failure_; }
   NoticeDialog* notice() const;
   bool timer_running() const;
 
@@ -57,12 +59,15 @@ class PostWindow : public QWidget {
   void CloseNotice();
   void SetIcon(int icon_id);
   void UpdateTitle();
+  // The last background check failed with `failure` (empty: it succeeded); said once.
+  void ShowCheckFailure(const QString& failure);
 
   Application& app_;
   std::unique_ptr<MinuteClock> clock_;
   MessageTable messages_;
   NewMailCounter counter_;
   int icon_id_ = 0;
+  QString check_failure_;  // why the last check failed; empty when it did not
   QPointer<NoticeDialog> notice_;
   QSystemTrayIcon* tray_ = nullptr;
 };

@@ -31,6 +31,8 @@ inline constexpr char kStatusConnecting[] = "ﾎｽﾄに接続中...";
 inline constexpr char kStatusReceiving[] = "ﾒｰﾙ読込中...";
 inline constexpr char kStatusDeletingRead[] = "既読ﾒｰﾙ削除中...";
 inline constexpr char kStatusChecking[] = "新着ﾒｰﾙﾁｪｯｸ中...";
+// The program's own text for a background check that failed; %1 is the library's message.
+inline constexpr char kStatusCheckFailed[] = "新着ﾒｰﾙﾁｪｯｸに失敗しました: %1";
 
 // Post window texts.
 inline constexpr char kPostOpenItem[] = "ﾎﾟｽﾄを開ける(&O)...";

@@ -9,6 +9,7 @@
 #include "core/settings/stored_password.h"
 #include "gui/app/main_frame.h"
 #include "gui/transport/notice_dialog.h"
+#include "lib/ruzirir/ruzirir.h"
 #include "transport_fixture.h"
 
 namespace mirl::testing {
@@ -51,6 +52,37 @@ TEST_F(PostWindowTest, ChecksEveryMailChkTimeMinutesAfterTheOneAtConnect) {
   Tick();
   EXPECT_EQ(post()->count(), 5);
   EXPECT_EQ(frame().StatusText(), QString::fromUtf8("ﾚﾃﾞｨ"));
+}
+
+// A background check that cannot reach the host opens no box: the failure shows once in the
+// status bar and stays in the post window's tip until a check succeeds.
+TEST_F(PostWindowTest, AFailingBackgroundCheckIsToldOnceWithoutABox) {
+  Start([](Settings& settings) { settings.SetMailChkTime(3); });
+  Connect();
+  ASSERT_NE(post(), nullptr);
+  const int session = app->host_session();
+  app->set_host_session(ruzirir::SessionOpen(kUser, kPassword, "127.0.0.1:1"));
+  prompt_.ClearCalls();
+
+  Tick(3);
+  EXPECT_TRUE(prompt_.MessageTexts().empty());
+  EXPECT_TRUE(frame().StatusText().startsWith(QString::fromUtf8("新着ﾒｰﾙﾁｪｯｸに失敗しました: ")))
+      << frame().StatusText().toStdString();
+  EXPECT_FALSE(post()->check_failure().isEmpty());
+  EXPECT_TRUE(post()->toolTip().contains(post()->check_failure()));
+
+  frame().SetStatusText(QString::fromUtf8("ﾚﾃﾞｨ"));
+  Tick(6);  // the same failure twice more: nothing new is said
+  EXPECT_TRUE(prompt_.MessageTexts().empty());
+  EXPECT_EQ(frame().StatusText(), QString::fromUtf8("ﾚﾃﾞｨ"));
+
+  ruzirir::SessionClose(app->host_session());
+  app->set_host_session(session);
+  Seed({"back"});
+  Tick(3);
+  EXPECT_TRUE(post()->check_failure().isEmpty());
+  EXPECT_EQ(post()->count(), 1);
+  EXPECT_EQ(post()->toolTip(), post()->windowTitle());
 }
 
 TEST_F(PostWindowTest, NoticeCountsNewMailWhileOpenAndReceivesOnRequest) {
