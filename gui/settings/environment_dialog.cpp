@@ -170,13 +170,18 @@ EnvironmentValues EnvironmentDialog::Values() const {
 QString EnvironmentDialog::HomeDirText() const { return home_dir_->text(); }
 
 void EnvironmentDialog::accept() {
-  const bool valid = CheckInterval() &&
-                     CheckLength(home_dir_, kMaxHomeDirBytes, kStrHomeDirTooLong) &&
-                     CheckLength(server_, kMaxServerBytes, kStrServerTooLong) &&
-                     CheckLength(real_user_name_, kMaxRealUserNameBytes, kStrRealNameTooLong) &&
-                     CheckLength(data_base_, kMaxDataBaseBytes, kStrDataBaseTooLong) &&
-                     CheckLength(user_name_, kMaxUserNameBytes, kStrUserNameTooLong) &&
-                     CheckLength(mail_adr_, kMaxMailAdrBytes, kStrMailAdrTooLong);
+  // Settings are stored in CP932: text it cannot hold is refused, never stored as 〓.
+  const bool valid =
+      CheckInterval() && CheckCharacters(home_dir_, "ﾎｰﾑﾃﾞｨﾚｸﾄﾘ") &&
+      CheckCharacters(server_, "ｻｰﾊﾞｰ名") && CheckCharacters(real_user_name_, "本名") &&
+      CheckCharacters(data_base_, "ﾃﾞｰﾀﾍﾞｰｽ名") && CheckCharacters(user_name_, "ﾛｸﾞｲﾝ名") &&
+      CheckCharacters(mail_adr_, "ﾒｰﾙｱﾄﾞﾚｽ") &&
+      CheckLength(home_dir_, kMaxHomeDirBytes, kStrHomeDirTooLong) &&
+      CheckLength(server_, kMaxServerBytes, kStrServerTooLong) &&
+      CheckLength(real_user_name_, kMaxRealUserNameBytes, kStrRealNameTooLong) &&
+      CheckLength(data_base_, kMaxDataBaseBytes, kStrDataBaseTooLong) &&
+      CheckLength(user_name_, kMaxUserNameBytes, kStrUserNameTooLong) &&
+      CheckLength(mail_adr_, kMaxMailAdrBytes, kStrMailAdrTooLong);
   if (valid) QDialog::accept();
 }
 
@@ -194,6 +199,18 @@ bool EnvironmentDialog::CheckInterval() {
   }
   accepted_interval_ = minutes;
   return true;
+}
+
+bool EnvironmentDialog::CheckCharacters(QLineEdit* edit, const char* field) {
+  const std::vector<CharOutsideCp932> found = FindCharsOutsideCp932(edit->text());
+  if (found.empty()) return true;
+  QString characters;
+  for (const CharOutsideCp932& one : found) {
+    if (!characters.contains(one.character)) characters += one.character;
+  }
+  Reject(edit,
+         QString::fromUtf8(kStrCharactersNotStorable).arg(QString::fromUtf8(field), characters));
+  return false;
 }
 
 bool EnvironmentDialog::CheckLength(QLineEdit* edit, std::size_t max_bytes, const char* message) {

@@ -32,6 +32,7 @@ class EnvironmentDialog : public QDialog {
   bool CheckInterval();
   // False, with the message shown and the focus on the edit, when its CP932 text is longer
   // than max_bytes.
+  bool CheckCharacters(QLineEdit* edit, const char* field);
   bool CheckLength(QLineEdit* edit, std::size_t max_bytes, const char* message);
   void Reject(QLineEdit* edit, const QString& message);
   void EditConnectionProfile();

@@ -61,4 +61,8 @@ inline constexpr char kConnectionProfileNote[] =
 inline constexpr char kStrSmtpServerTooLong[] = "SMTPｻｰﾊﾞｰ名は %1 文字以内で入力してください。";
 inline constexpr char kStrCaFileTooLong[] = "CA証明書ﾌｧｲﾙ名は %1 文字以内で入力してください。";
 
+// A field holding characters the settings cannot store; %1 the field, %2 the characters.
+inline constexpr char kStrCharactersNotStorable[] =
+    "%1に保存できない文字 (%2) が含まれています。\n別の文字に置き換えてください。";
+
 }  // namespace mirl

@@ -116,6 +116,36 @@ TEST_F(EnvironmentDialogTest, TooLongFieldsAreRejectedCountingShiftJisBytes) {
   EXPECT_EQ(app->settings().RealUserName().size(), 64u);
 }
 
+// The settings hold CP932: a path or name with characters beyond it is refused with those
+// characters named, never stored with 〓 in their place.
+TEST_F(EnvironmentDialogTest, CharactersTheSettingsCannotHoldAreRefused) {
+  const struct {
+    const char* field;
+    QString text;
+    const char* message;
+  } cases[] = {
+      {"home_dir", QString::fromUtf8("/home/josé-mail"),
+       "ﾎｰﾑﾃﾞｨﾚｸﾄﾘに保存できない文字 (é) が含まれています。\n別の文字に置き換えてください。"},
+      {"real_user_name", QString::fromUtf8("𠮷田 😀😀"),
+       "本名に保存できない文字 (𠮷😀) が含まれています。\n別の文字に置き換えてください。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    prompt_.ClearCalls();
+    QString focus;
+    prompt_.QueueDialogStep(Fill(c.field, c.text));
+    prompt_.QueueDialogStep([&focus](QDialog& dialog) {
+      focus = FocusName(dialog);
+      Click(dialog, "cancel");
+    });
+    RunCommand();
+    EXPECT_EQ(prompt_.MessageTexts(), std::vector<QString>{QString::fromUtf8(c.message)});
+    EXPECT_EQ(focus, QString::fromLatin1(c.field));
+  }
+  EXPECT_EQ(app->settings().HomeDir(), "/home/taro/mail");
+  EXPECT_EQ(app->settings().RealUserName(), "");
+}
+
 TEST_F(EnvironmentDialogTest, ChecksRunInTheirOrderOneFailureAtATime) {
   prompt_.QueueDialogStep([](QDialog& dialog) {
     SetText(dialog, "check_interval", QStringLiteral("x"));
