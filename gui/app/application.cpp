@@ -79,6 +79,7 @@ Application::~Application() { Cleanup(false); }
 MainFrame* Application::main_frame() const { return main_frame_.data(); }
 
 bool Application::Start(const StartOptions& options) {
+  save_settings_ = options.save_settings;
   if (options.single_instance) {
     single_instance_ =
         std::make_unique<SingleInstance>(QString::fromStdString(platform::ConfigDir()));
@@ -151,7 +152,7 @@ void Application::Cleanup(bool partial) {
 
   // The user tables (key tables, header filter, templates) are written back only when
   // start-up loaded them: a process that ends early must not overwrite what the user stored.
-  if (user_tables_loaded_) {
+  if (user_tables_loaded_ && save_settings_) {
     RegistryKey key;
     if (key.Open(kRegistryRootPath)) {
       header_filter_.Save(key);
@@ -237,7 +238,7 @@ bool Application::SessionEndRequested(bool may_ask) {
 }
 
 void Application::SaveSettings() {
-  if (!settings_) return;
+  if (!settings_ || !save_settings_) return;
   settings_->Save(main_frame_.data());
 }
 

@@ -33,6 +33,9 @@ struct StartOptions {
   // Post the start-up command (connect, or the environment settings when the host or the
   // home directory is not set). Off for a run that only renders the window.
   bool post_startup_command = true;
+  // Write the settings and the user tables back when the window closes and at the end. Off
+  // for a run that only renders the window: it leaves the user's settings as they were.
+  bool save_settings = true;
 };
 
 class Application : public QObject {
@@ -127,6 +130,7 @@ class Application : public QObject {
   HeaderFilter header_filter_;
   compose::MessageTemplates message_templates_;
   bool user_tables_loaded_ = false;
+  bool save_settings_ = true;
   std::unique_ptr<ShownFolder> shown_folder_;
   std::string shared_body_path_;
   int host_session_ = -1;

@@ -64,7 +64,6 @@ int RunProgram(QApplication& qt_app, SubsystemRegistrar registrar) {
   platform::ClearUpperVectorState();
   if (QGuiApplication::platformName() == QStringLiteral("offscreen")) SilenceOffscreenNotes();
   QApplication::setApplicationName(QStringLiteral("mirl3"));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(kMainTitle));
   QApplication::setApplicationVersion(QStringLiteral("2.21"));
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -106,6 +105,7 @@ int RunProgram(QApplication& qt_app, SubsystemRegistrar registrar) {
     // A picture is no second session: it neither claims the instance nor runs commands.
     options.single_instance = false;
     options.post_startup_command = false;
+    options.save_settings = false;
   }
   if (!app.Start(options)) return app.Exit();
 

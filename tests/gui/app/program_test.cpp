@@ -1,4 +1,5 @@
 // mirl3 from the command line.
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
@@ -10,7 +11,14 @@ namespace {
 using ProgramTest = GuiTest;
 
 TEST_F(ProgramTest, ScreenshotRendersTheWindowWithoutWaitingForAnyone) {
-  // A fresh user: a normal start would open the environment settings dialog.
+  // A user without a home directory: a normal start would open the environment settings
+  // dialog. The window's stored place must survive the picture.
+  StoreSettings([](Settings& settings) {
+    settings.SetWindowPosX(120);
+    settings.SetWindowPosY(80);
+    settings.SetWindowSizeX(700);
+    settings.SetWindowSizeY(500);
+  });
   const QString picture = temp_.path() + QStringLiteral("/window.png");
   QProcess program;
   program.setProcessEnvironment(ProgramEnvironment());
@@ -21,7 +29,15 @@ TEST_F(ProgramTest, ScreenshotRendersTheWindowWithoutWaitingForAnyone) {
 
   const QImage image(picture);
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.size(), QSize(640, 480));
+  EXPECT_EQ(image.size(), QSize(700, 500));
+  // Nothing was written back: neither the offscreen window's place nor the user tables.
+  const std::unique_ptr<Settings> after = StoredSettings();
+  EXPECT_EQ(after->WindowPosX(), 120);
+  EXPECT_EQ(after->WindowPosY(), 80);
+  EXPECT_EQ(after->WindowSizeX(), 700);
+  QFile hive(config_dir_ + QStringLiteral("/registry.reg"));
+  ASSERT_TRUE(hive.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(hive.readAll().contains("FilterStr"));
 }
 
 TEST_F(ProgramTest, VersionAndBadArguments) {
