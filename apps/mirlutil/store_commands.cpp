@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,11 @@
 #include "core/store/file_writer.h"
 #include "core/store/folder_paths.h"
 #include "core/store/folder_set.h"
+#include "core/store/index_entry.h"
 #include "core/store/line_reader.h"
 #include "core/store/mail_folder.h"
+#include "lib/platform/file_name.h"
+#include "lib/platform/temp_file_name.h"
 #include "lib/ruvivaz/ruvivaz.h"
 
 namespace mirlutil {
@@ -55,6 +59,17 @@ std::string ErrorText(store::FolderError error) {
 // Opens FOLDER below HOME or reports why not.
 bool Open(const char* command, MailFolder& folder, const std::string& name) {
   if (folder.OpenFolder(name)) return true;
+  if (folder.last_error() == store::FolderError::kTooLarge) {
+    const std::string path = store::MakeFolderPaths(folder.home_dir(), name).folder;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    Failure(command, "cannot open folder '" + Utf8(name) + "': its file " + path + " holds " +
+                         (error ? std::string("more") : std::to_string(size)) +
+                         " bytes, more than the " + std::to_string(store::kMaxFolderBytes) +
+                         " bytes a folder may hold; split it at a message boundary into files "
+                         "of the folder directory below that size (each becomes a folder)");
+    return false;
+  }
   Failure(command, "cannot open folder '" + Utf8(name) + "': " + ErrorText(folder.last_error()));
   return false;
 }
@@ -72,6 +87,11 @@ int Folders(const Args& args) {
   if (args.size() != 1) return kUsageError;
   store::FolderSet set(Cp932(args[0]));
   for (const std::string& name : set.BuildFolderList()) std::printf("%s\n", Utf8(name).c_str());
+  for (const std::string& native : set.unlisted()) {
+    std::fprintf(stderr,
+                 "mirlutil folders: left out '%s': no folder name can hold it; rename the file\n",
+                 native.c_str());
+  }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -86,21 +106,19 @@ int Count(const Args& args) {
 // A message file in the temporary directory, removed when done.
 class TempMessageFile {
  public:
-  TempMessageFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/mirlXXXXXX";
-    fd_ = ::mkstemp(path_.data());
+  TempMessageFile() : path_(platform::CreateTempFile(platform::kTempPrefix)) {
+    if (!path_.empty()) fd_ = ::open(platform::NativePath(path_).c_str(), O_RDWR);
   }
   ~TempMessageFile() {
     if (fd_ >= 0) {
       ::close(fd_);
-      ::unlink(path_.c_str());
+      ::unlink(platform::NativePath(path_).c_str());
     }
   }
   TempMessageFile(const TempMessageFile&) = delete;
   TempMessageFile& operator=(const TempMessageFile&) = delete;
   int fd() const { return fd_; }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return path_; }  // CP932
 
  private:
   std::string path_;
@@ -158,7 +176,7 @@ int ImportMbox(const Args& args) {
     return Failure("import-mbox", std::string("cannot convert the mbox: ") + std::strerror(errno));
   }
   const int before = folder.GetCount();
-  if (!folder.AppendFile(Cp932(temp.path()))) {
+  if (!folder.AppendFile(temp.path())) {
     return Failure("import-mbox", "nothing imported: " + ErrorText(folder.last_error()));
   }
   std::printf("%d\n", folder.GetCount() - before);

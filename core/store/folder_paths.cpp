@@ -19,6 +19,10 @@ bool IsUsableFolderName(std::string_view name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
+bool FitsFileSystemName(std::string_view name) {
+  return platform::NativePath(name).size() <= kMaxNativeNameBytes;
+}
+
 FolderPaths MakeFolderPaths(const std::string& home_dir, const std::string& name) {
   const std::string home = HomeWithSlash(home_dir);
   FolderPaths paths;

@@ -2,6 +2,7 @@
 // can be folder names at all.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ std::string FolderDirectory(const std::string& home_dir);
 // False for names that would leave the folder directory or name no file: empty, ".",
 // "..", or holding "/" or NUL.
 bool IsUsableFolderName(std::string_view name);
+// A folder's files are named after it on disk (UTF-8, the index with ".IDX" and the like
+// after it), within the file system's 255 bytes a name.
+inline constexpr std::size_t kMaxNativeNameBytes = 255 - 4;
+bool FitsFileSystemName(std::string_view name);
+
 FolderPaths MakeFolderPaths(const std::string& home_dir, const std::string& name);
 
 }  // namespace store

@@ -43,6 +43,7 @@ bool FolderSet::IsSystemFolder(std::string_view name) {
 
 std::vector<std::string> FolderSet::ReadFolderNames() {
   std::vector<std::string> names;
+  unlisted_.clear();
   const std::string directory = platform::NativePath(FolderDirectory(home_dir_));
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return names;
@@ -50,7 +51,13 @@ std::vector<std::string> FolderSet::ReadFolderNames() {
     const std::string native = entry->d_name;
     if (native == "." || native == "..") continue;
     if (!io_.IsRegularFile(directory + "/" + native)) continue;
-    names.push_back(platform::ProgramName(native));
+    std::string name = platform::ProgramName(native);
+    // "café" would show as "caf〓", and opening that would make a new, empty folder.
+    if (platform::NativePath(name) != native) {
+      unlisted_.push_back(native);
+      continue;
+    }
+    names.push_back(std::move(name));
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end(), ListOrder);
@@ -98,6 +105,11 @@ FolderResult FolderSet::CheckNewName(const std::string& name) {
   }
   if (!IsUsableFolderName(name)) {
     return Result(Code::kUnusableName, std::string(kUnusableFolderNameText));
+  }
+  // 128 CP932 bytes of half-width kana are 384 bytes on disk, past what a file name may be.
+  if (!FitsFileSystemName(name)) {
+    return Result(Code::kNameTooLong,
+                  Format(kFolderNameTooLongOnDiskText, "%1", std::to_string(kMaxNativeNameBytes)));
   }
   if (HasFolder(name)) return Result(Code::kExists, Format(kFolderExistsText, "%s", name));
   return {};

@@ -40,6 +40,9 @@ class FolderSet {
   // The folder list: creates the folder directory and any missing system folder; rows
   // 0-3 are the system folders, the user folders follow in sorted order.
   std::vector<std::string> BuildFolderList();
+  // Files of the folder directory that the last BuildFolderList left out (native names):
+  // names with no CP932 form, which no folder name could open.
+  const std::vector<std::string>& unlisted() const { return unlisted_; }
   // The folder selection box: every folder but the trash and the outbox, sorted.
   std::vector<std::string> SelectionNames();
   static bool IsSystemFolder(std::string_view name);
@@ -67,6 +70,7 @@ class FolderSet {
 
   std::string home_dir_;
   FileIo& io_;
+  std::vector<std::string> unlisted_;
 };
 
 }  // namespace store

@@ -74,6 +74,8 @@ bool MailFolder::OpenFolder(const std::string& name) {
   last_error_ = FolderError::kNone;
   if (!IsUsableFolderName(name)) return Fail(FolderError::kBadArgument);
   const FolderPaths paths = MakeFolderPaths(home_dir_, name);
+  // A fresh home directory has neither directory yet.
+  io_.MakeDirectory(paths.folder_dir);
   io_.MakeDirectory(paths.index_dir);
   if (!FolderJournal::Recover(io_, paths)) return Fail(FolderError::kIo);
 
@@ -86,6 +88,11 @@ bool MailFolder::OpenFolder(const std::string& name) {
     stale_index = true;
   }
   if (folder_fd_ < 0) return Fail(FolderError::kIo);
+  // Offsets past the limit cannot be indexed: such a file is refused, not half read.
+  if (io_.Size(folder_fd_) > kMaxFolderBytes) {
+    CloseFolder();
+    return Fail(FolderError::kTooLarge);
+  }
   if ((stale_index || !io_.IsRegularFile(paths.index)) && !RebuildIndex(paths)) {
     CloseFolder();
     return Fail(FolderError::kIo);
@@ -190,10 +197,11 @@ uint32_t MailFolder::GetMarkBits(int i) {
 void MailFolder::SeekToBody(int i) {
   if (SeekMessage(i) < 0) return;
   std::string line;
-  while (reader_.ReadLine(line)) {
+  // The search ends at the message's own end line: the next message's blank line is not ours.
+  while (reader_.ReadLine(line) && line != kEndLine) {
     if (line == "\n") return;
   }
-  // No blank line at all: the whole message counts as body.
+  // No blank line in the message: all of it counts as body.
   SeekMessage(i);
 }
 
@@ -288,6 +296,8 @@ bool MailFolder::CopyMessageTo(int i, const std::string& target) {
   const uint32_t marks = GetMarkBits(i);
   const uint32_t source_offset = GetOffset(i);
   const FolderPaths paths = MakeFolderPaths(home_dir_, target);
+  // A fresh home directory has neither directory yet.
+  io_.MakeDirectory(paths.folder_dir);
   io_.MakeDirectory(paths.index_dir);
   if (!FolderJournal::Recover(io_, paths)) return Fail(FolderError::kIo);
 

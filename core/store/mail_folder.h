@@ -80,7 +80,7 @@ class MailFolder {
   // Writes the body of message i with dot-stuffing removed; unless `no_quote`, each line
   // is preceded by the prefix `quote_prefix` gives for message i.
   [[nodiscard]] bool WriteBodyTo(int i, const LineSink& out, bool no_quote,
-                   const QuotePrefixSource& quote_prefix = {});
+                                 const QuotePrefixSource& quote_prefix = {});
   // The first message at or after i with a line containing `text`; -1 when none.
   int FindText(int i, std::string_view text, bool case_sensitive);
 

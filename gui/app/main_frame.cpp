@@ -37,7 +37,6 @@ namespace {
 // value we do not know) puts the folder list and the mail list in a row above the body.
 constexpr int kFrameTypeColumns = 0;
 constexpr int kBodyLeftMargin = 5;
-constexpr int kFolderNameRole = Qt::UserRole;
 
 // A pane: its control inside the margins the control keeps from the pane's edges.
 QWidget* MakePane(QWidget* control, int left, int top, int right, int bottom) {

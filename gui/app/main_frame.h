@@ -30,6 +30,9 @@ class MailListModel;
 class MainToolBars;
 class Settings;
 
+// Each folder list row carries its folder's CP932 name under this role.
+inline constexpr int kFolderNameRole = Qt::UserRole;
+
 class MainFrame : public QMainWindow, public WindowPlacementSource {
   Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "gui/message/reading_commands.h"
 
+#include <QFileInfo>
 #include <QListView>
 #include <QListWidget>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include "core/message/header_text.h"
 #include "core/message/mail_list.h"
 #include "core/settings/settings.h"
+#include "core/store/folder_paths.h"
 #include "core/store/index_entry.h"
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
@@ -20,6 +22,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/shown_folder.h"
 #include "gui/app/wait_cursor.h"
+#include "gui/message/message_resources.h"
 
 namespace mirl {
 namespace {
@@ -67,17 +70,31 @@ QString TitleMailPart(const std::string& line) {
   return FromCp932(line.substr(at + 2));
 }
 
+// A folder that cannot be opened shows as an empty list. One too large for the index is
+// worth a word: nothing the user does in the program will open it. (A home directory that
+// does not exist yet also leaves the list empty, as it always has.)
+void ReportUnopenedFolder(Application& app, const store::MailFolder& folder,
+                          const std::string& name) {
+  if (folder.last_error() != store::FolderError::kTooLarge) return;
+  const std::string path = store::MakeFolderPaths(folder.home_dir(), name).folder;
+  app.ShowMessage(QString::fromUtf8(kStrFolderTooLarge)
+                      .arg(FromCp932(name))
+                      .arg(QFileInfo(QString::fromStdString(path)).size())
+                      .arg(store::kMaxFolderBytes));
+}
+
 void OpenFolder(Application& app, MainFrame& frame, int f, int m) {
   ShownFolder* shown = app.shown_folder();
   if (shown == nullptr) return;
   const std::string name = frame.FolderNameAt(f);
   if (name.empty() || name == shown->folder().GetName()) return;
+  bool opened = false;
   {
     const WaitCursor wait;
     QListView& list = *frame.mail_list();
     list.setUpdatesEnabled(false);
     shown->folder().CloseFolder();
-    shown->folder().OpenFolder(name);
+    opened = shown->folder().OpenFolder(name);
     shown->list().BuildSortTable();
     shown->list().SortTable(app.settings().MailSortType());
     frame.mail_model().Reload();
@@ -87,6 +104,7 @@ void OpenFolder(Application& app, MainFrame& frame, int f, int m) {
   if (m == -1 || m >= count) m = count - 1;
   MessageTable::Post(&frame, UM_UPDATE_TITLE, m);
   frame.SetStatusText(QString::fromUtf8(kStrReady));
+  if (!opened) ReportUnopenedFolder(app, shown->folder(), name);
 }
 
 void UpdateTitle(Application& app, MainFrame& frame, int m) {

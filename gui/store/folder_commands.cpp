@@ -29,8 +29,6 @@
 namespace mirl {
 namespace {
 
-constexpr int kFolderNameRole = Qt::UserRole;
-
 QString Text(std::string_view cp932) { return FromCp932(cp932); }
 
 std::string Format(std::string_view pattern, const std::string& name) {
@@ -75,6 +73,19 @@ void CloseShown(Application& app, MainFrame& frame) {
   frame.mail_model().Reload();
 }
 
+// Files of the folder directory whose names have no CP932 form are left out of the list;
+// the user is told which, once for each such set of files.
+void ReportUnlistedFiles(Application& app, QListWidget& list,
+                         const std::vector<std::string>& unlisted) {
+  QStringList names;
+  for (const std::string& native : unlisted) names << QString::fromStdString(native);
+  names.sort();
+  const QString said = names.join(u'\n');
+  if (said == list.property(kUnlistedProperty).toString()) return;
+  list.setProperty(kUnlistedProperty, said);
+  if (!said.isEmpty()) app.ShowMessage(QString::fromUtf8(kStrUnlistedFolderFiles).arg(said));
+}
+
 void RefreshFolders(Application& app, MainFrame& frame) {
   QListWidget& list = *frame.folder_list();
   QComboBox& box = *frame.folder_box();
@@ -90,6 +101,7 @@ void RefreshFolders(Application& app, MainFrame& frame) {
       item->setData(kFolderNameRole, QByteArray::fromStdString(name));
     }
     for (const std::string& name : folders.SelectionNames()) box.addItem(Text(name));
+    ReportUnlistedFiles(app, list, folders.unlisted());
   }
   list.setUpdatesEnabled(true);
   const std::string shown = ShownName(app);
@@ -105,7 +117,13 @@ std::optional<std::string> PickFolder(Application& app, MainFrame& frame, std::s
   const QString chosen =
       app.prompt().OpenFileName(&frame, Text(title), directory, QString::fromUtf8("ﾌｫﾙﾀﾞ (*)"));
   if (chosen.isEmpty()) return std::nullopt;
-  return platform::ProgramName(QFileInfo(chosen).fileName().toStdString());
+  const std::string native = QFileInfo(chosen).fileName().toStdString();
+  std::string name = platform::ProgramName(native);
+  if (platform::NativePath(name) != native) {
+    app.ShowMessage(QString::fromUtf8(kStrUnlistedFolderFiles).arg(QString::fromStdString(native)));
+    return std::nullopt;
+  }
+  return name;
 }
 
 // Asks a new name and creates the folder; its name, or nothing when none was made.

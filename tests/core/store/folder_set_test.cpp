@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/store/store_texts.h"
@@ -74,6 +75,11 @@ TEST(FolderSetTest, NewNameChecks) {
       {"a/b", Code::kUnusableName, std::string(store::kUnusableFolderNameText)},
       {"..", Code::kUnusableName, std::string(store::kUnusableFolderNameText)},
       {std::string(128, 'x'), Code::kOk, ""},
+      // 128 half-width kana pass the length rule but are 384 bytes as a file name.
+      {std::string(128, '\xB1'), Code::kNameTooLong,
+       Cp932("ﾌｫﾙﾀﾞ名が長すぎてﾃﾞｨｽｸに作成できません。\nﾃﾞｨｽｸ上の名前は 251 ﾊﾞｲﾄまでです "
+             "(かなと漢字は1文字3ﾊﾞｲﾄ)。")},
+      {std::string(83, '\xB1'), Code::kOk, ""},
   };
   for (const Case& c : cases) {
     const store::FolderResult result = set.CheckNewName(c.name);
@@ -83,6 +89,22 @@ TEST(FolderSetTest, NewNameChecks) {
   ASSERT_TRUE(set.CreateFolder(Cp932("新規")).ok());
   EXPECT_TRUE(store_test::Exists(home.FolderFile("新規")));
   EXPECT_TRUE(store_test::Exists(home.IndexFile("新規")));
+}
+
+// Files whose names have no CP932 form are left out and named, never shown as "caf〓" (which
+// would open a new, empty folder in their place).
+TEST(FolderSetTest, FilesWithoutAFolderNameAreLeftOut) {
+  TempHome home;
+  store_test::WriteWhole(home.FolderFile("caf\xC3\xA9"), "");
+  store_test::WriteWhole(home.FolderFile("\x82\xA0sjis"), "");  // raw Shift-JIS bytes
+  store_test::WriteWhole(home.FolderFile("Work"), "");
+  FolderSet set(home.path());
+  const std::vector<std::string> rows = set.BuildFolderList();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[4], "Work");
+  std::vector<std::string> unlisted = set.unlisted();
+  std::sort(unlisted.begin(), unlisted.end());
+  EXPECT_EQ(unlisted, (std::vector<std::string>{"caf\xC3\xA9", "\x82\xA0sjis"}));
 }
 
 TEST(FolderSetTest, RenameAndDeleteHandleBothFiles) {

@@ -138,6 +138,26 @@ TEST(MailFolderTest, SeekToBodyAndWriteBodyToUnstuffDotsAndQuote) {
       0, [](std::string_view) { return false; }, true));
 }
 
+// A message without a blank line is all body; the next message's blank line is not taken
+// for its own.
+TEST(MailFolderTest, WriteBodyToOfAMessageWithoutBlankLineStaysInIt) {
+  TempHome home;
+  WriteFolder(home, kName,
+              {{"Subject: one\r\nno blank line\r\n.\r\n", 0},
+               {"Subject: two\r\n\r\nbody two\r\n.\r\n", 0}});
+  MailFolder folder(home.path());
+  ASSERT_TRUE(folder.OpenFolder(kName));
+  std::string written;
+  ASSERT_TRUE(folder.WriteBodyTo(
+      0,
+      [&written](std::string_view text) {
+        written.append(text);
+        return true;
+      },
+      true));
+  EXPECT_EQ(written, "Subject: one\nno blank line\n");
+}
+
 TEST(MailFolderTest, DeleteMessageKeepsOthersWithTheirMarks) {
   struct Case {
     std::vector<StoredMail> mails;

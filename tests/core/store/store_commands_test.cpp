@@ -74,3 +74,37 @@ TEST(StoreCommandsTest, MboxImportAndExportRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// A home directory nobody has opened yet works like one the program made; a folder file
+// past what the index can address is refused with its size and the limit, not half read.
+TEST(StoreCommandsTest, FreshHomeAndOversizedFolder) {
+  if (!std::filesystem::exists(kMirlutil)) GTEST_SKIP() << "mirlutil not built";
+  TempHome home;
+  const std::string fresh = home.path() + "/fresh";
+  ASSERT_TRUE(std::filesystem::create_directory(fresh));
+  const std::string inbox = "'\xE5\x8F\x97\xE4\xBF\xA1\xEF\xBE\x84\xEF\xBE\x9A\xEF\xBD\xB2'";
+  EXPECT_EQ(Mirlutil("count " + fresh + " " + inbox).output, "0\n");
+  const std::string mbox = home.path() + "/in.mbox";
+  WriteWhole(mbox, kMbox);
+  const std::string fresh2 = home.path() + "/fresh2";
+  ASSERT_TRUE(std::filesystem::create_directory(fresh2));
+  EXPECT_EQ(Mirlutil("import-mbox " + fresh2 + " work " + mbox).output, "2\n");
+
+  // Sparse: no gigabyte is written.
+  WriteWhole(home.FolderFile("huge"), "");
+  std::filesystem::resize_file(home.FolderFile("huge"), (int64_t{1} << 30) + 10);
+  const std::string command = kMirlutil + " count " + home.path() + " huge 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[1024];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) said.append(buffer, got);
+  EXPECT_NE(::pclose(pipe), 0);
+  EXPECT_NE(said.find("1073741834 bytes"), std::string::npos) << said;
+  EXPECT_NE(said.find("1073741823"), std::string::npos) << said;
+}
+
+}  // namespace

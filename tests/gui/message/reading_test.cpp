@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
@@ -58,6 +59,24 @@ TEST_F(ReadingTest, OpeningAFolderSelectsTheRequestedOrTheLastMail) {
   OpenFolder(kKeep, 0);
   EXPECT_EQ(frame().CaretRow(), 0);
   EXPECT_EQ(frame().windowTitle(), QString::fromUtf8("Mirl3 - 保管ﾄﾚｲ[3]通 : 件名01"));
+}
+
+// A folder file past the limit of the index cannot be opened: the list stays empty and the
+// user is told its size, the limit and what to do, instead of an empty folder in silence.
+TEST_F(ReadingTest, AnOversizedFolderSaysWhyItDoesNotOpen) {
+  home().AddFolders({QStringLiteral("huge")});
+  Start();
+  QFile file(home().path() + QStringLiteral("/FORDER/huge"));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.resize((qint64{1} << 30) + 10));  // sparse: nothing is written
+  file.close();
+  OpenFolder(QStringLiteral("huge"));
+  EXPECT_TRUE(MailListLines(frame()).isEmpty());
+  ASSERT_FALSE(prompt_.MessageTexts().empty());
+  EXPECT_EQ(prompt_.MessageTexts().back(),
+            QString::fromUtf8("ﾌｫﾙﾀﾞ(huge)のﾌｧｲﾙは 1073741834 ﾊﾞｲﾄあり、ﾌｫﾙﾀﾞの上限 1073741823 "
+                              "ﾊﾞｲﾄを超えているため開けません。\n"
+                              "ﾌｫﾙﾀﾞのﾌｧｲﾙをﾒｰﾙの区切りで上限より小さいﾌｧｲﾙに分けてください。"));
 }
 
 TEST_F(ReadingTest, EverySortKeepsTheCaretOnTheSameMail) {

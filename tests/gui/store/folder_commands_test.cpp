@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -51,6 +52,20 @@ TEST_F(FolderCommandsTest, TheListHoldsTheSystemFoldersFirstAndTheBoxNoTrashOrOu
   // Rows are the list font's height + 1.
   EXPECT_EQ(frame().folder_list()->visualItemRect(frame().folder_list()->item(0)).height(),
             frame().list_font().pixel_height + 1);
+}
+
+TEST_F(FolderCommandsTest, FilesWithoutAFolderNameAreLeftOutAndNamedOnce) {
+  home().AddFolders({QStringLiteral("Work")});
+  QFile odd(home().path() + QString::fromUtf8("/FORDER/café"));
+  ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+  odd.close();
+  Start();
+  EXPECT_FALSE(FolderRows(frame()).contains(QString::fromUtf8("caf〓")));
+  EXPECT_TRUE(FolderRows(frame()).contains(QStringLiteral("Work")));
+  ASSERT_EQ(prompt_.MessageTexts().size(), 1u);
+  EXPECT_TRUE(prompt_.MessageTexts()[0].endsWith(QString::fromUtf8("\ncafé")));
+  frame().messages().Send(UM_REFRESH_FOLDERS);
+  EXPECT_EQ(prompt_.MessageTexts().size(), 1u);
 }
 
 TEST_F(FolderCommandsTest, DeletingMovesMailToTheEndOfTheTrashWithItsMarksAndIsFinalThere) {
