@@ -111,8 +111,12 @@ TEST_F(MainWindowTest, ToolbarsSwitchSizeAndAFailedSetChangesNothing) {
   EXPECT_EQ(bars.main_bar()->iconSize(), QSize(32, 30));
   EXPECT_TRUE(frame().commands().Action(kCmdLargeToolBar)->isChecked());
   // The large set moves the settings button behind the folder box.
+  // (Which buttons follow it depends on the commands registered, e.g. 112 once sending exists.)
   const std::vector<int> second_large = ButtonIds(*bars.second_bar());
-  EXPECT_EQ(second_large.back(), 102);
+  const auto box_at = std::find(second_large.begin(), second_large.end(), 0);
+  const auto settings_at = std::find(second_large.begin(), second_large.end(), 102);
+  EXPECT_NE(settings_at, second_large.end());
+  EXPECT_LT(box_at, settings_at);
   EXPECT_EQ(std::count(main_small.begin(), main_small.end(), 102), 1);
 
   // A set whose images cannot be made leaves the bars and the setting as they were.
