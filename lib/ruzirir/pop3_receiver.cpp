@@ -282,6 +282,7 @@ int Pop3Receiver::CountWaiting() {
 
 int Pop3Receiver::CountWaitingOrThrow() {
   if (!ListMailbox()) return -1;
+  SayGoodbye();
   if (!has_uidl_) return static_cast<int>(mails_.size());
   ReadState state(session_.profile.state_dir, session_.login, session_.address.pop.host);
   if (!state.Load()) {
@@ -291,6 +292,12 @@ int Pop3Receiver::CountWaitingOrThrow() {
   int waiting = 0;
   for (const Mail& mail : mails_) waiting += state.Contains(mail.uid) ? 0 : 1;
   return waiting;
+}
+
+void Pop3Receiver::SayGoodbye() {
+  // Left to libcurl, the goodbye would wait minutes for a silent host.
+  SimpleCommand("QUIT", base_url_, std::min(kQuitSeconds, session_.profile.timeout_seconds), false);
+  curl_.DropConnection();
 }
 
 Pop3Receiver::Fetched Pop3Receiver::Retrieve(const Mail& mail, MessageFileWriter& writer,

@@ -65,6 +65,8 @@ class Pop3Receiver {
   bool SimpleCommand(const std::string& command, const std::string& url, long limit_seconds,
                      bool report, CURLcode* code_out = nullptr);
   std::string MailUrl(long number) const;
+  // QUIT, waited for a few seconds at most, then the connection is closed.
+  void SayGoodbye();
   void ReportFailure(CURLcode code);
   int Fail(const std::string& native_path);
 

@@ -542,7 +542,8 @@ TEST_F(Pop3ReceiverTest, AnyLegalIdIsRemembered) {
                        ScriptedServer::Exchange("RETR 1", "+OK\r\n" + kMail1 + ".\r\n"),
                        ScriptedServer::Exchange("RETR 2", "+OK\r\n" + kMail2 + "\r\n.\r\n"),
                        ScriptedServer::Exchange("QUIT", "+OK\r\n")}),
-      Concat(Concat(Login(), {ScriptedServer::Exchange("UIDL", odd_ids)}),
+      Concat(Concat(Login(), {ScriptedServer::Exchange("UIDL", odd_ids),
+                              ScriptedServer::Exchange("QUIT", "+OK\r\n")}),
              Concat(Login(), {ScriptedServer::Exchange(
                                  "UIDL", "+OK\r\n1 uid-old\r\n2 A\r\n3 uid-new\r\n.\r\n")}))));
   RecordingListener listener;
