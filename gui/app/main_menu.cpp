@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "gui/app/app_resources.h"
+#include "gui/app/command_bars.h"
 #include "gui/app/cp932_text.h"
 #include "gui/app/mail_list_model.h"
 #include "gui/app/main_frame.h"
 
 namespace mirl {
 namespace {
-
-constexpr int kSeparator = -1;
 
 struct MenuItem {
   MenuItem(int command) : id(command) {}  // NOLINT: a table of plain ids reads best
@@ -82,20 +81,12 @@ const std::vector<MenuDefinition>& MenuBarDefinition() {
   return menus;
 }
 
-// Adds the registered commands of `ids`, with separators only between groups.
+// Adds the registered commands of `ids` that have a menu text, in their groups.
 void AddItems(QMenu& menu, const std::vector<int>& ids, CommandTable<MainState>& commands) {
-  bool pending_separator = false;
-  for (const int id : ids) {
-    if (id == kSeparator) {
-      pending_separator = !menu.isEmpty();
-      continue;
-    }
+  AddCommandGroups(menu, ids, [&commands](int id) -> QAction* {
     QAction* action = commands.Action(id);
-    if (action == nullptr || action->text().isEmpty()) continue;
-    if (pending_separator) menu.addSeparator();
-    pending_separator = false;
-    menu.addAction(action);
-  }
+    return action != nullptr && !action->text().isEmpty() ? action : nullptr;
+  });
 }
 
 void DisableAll(QMenu& menu) {
@@ -111,26 +102,29 @@ void BuildMainMenu(QMenuBar& bar, CommandTable<MainState>& commands) {
   bar.clear();
   for (const MenuDefinition& definition : MenuBarDefinition()) {
     auto* menu = new QMenu(QString::fromUtf8(definition.title), &bar);
-    bool pending_separator = false;
+    // A sub-menu stands in the list under an id of its own below kSeparator.
+    std::vector<int> ids;
+    std::vector<QMenu*> submenus;
     for (const MenuItem& item : definition.items) {
-      if (item.id == kSeparator) {
-        pending_separator = !menu->isEmpty();
-      } else if (item.id == 0) {
-        auto* sub = new QMenu(QString::fromUtf8(item.submenu), menu);
-        AddItems(*sub, item.submenu_items, commands);
-        if (sub->isEmpty()) {
-          delete sub;
-          continue;
-        }
-        if (pending_separator) menu->addSeparator();
-        pending_separator = false;
-        menu->addMenu(sub);
-      } else if (QAction* action = commands.Action(item.id);
-                 action != nullptr && !action->text().isEmpty()) {
-        if (pending_separator) menu->addSeparator();
-        pending_separator = false;
-        menu->addAction(action);
+      if (item.id != 0) {
+        ids.push_back(item.id);
+        continue;
       }
+      auto* sub = new QMenu(QString::fromUtf8(item.submenu), menu);
+      AddItems(*sub, item.submenu_items, commands);
+      ids.push_back(kSeparator - 1 - static_cast<int>(submenus.size()));
+      submenus.push_back(sub);
+    }
+    AddCommandGroups(*menu, ids, [&](int id) -> QAction* {
+      if (id < kSeparator) {
+        QMenu* sub = submenus[static_cast<size_t>(kSeparator - 1 - id)];
+        return sub->isEmpty() ? nullptr : sub->menuAction();
+      }
+      QAction* action = commands.Action(id);
+      return action != nullptr && !action->text().isEmpty() ? action : nullptr;
+    });
+    for (QMenu* sub : submenus) {
+      if (sub->isEmpty()) delete sub;
     }
     if (menu->isEmpty()) {
       delete menu;

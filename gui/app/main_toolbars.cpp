@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "gui/app/app_resources.h"
+#include "gui/app/command_bars.h"
 #include "gui/app/toolbar_images.h"
 #include "gui/app/toolbar_tip.h"
 
 namespace mirl {
 namespace {
 
-constexpr int kSeparator = -1;
 constexpr int kFolderBox = -2;
 constexpr int kFolderBoxWidth = 240;
 constexpr int kFolderBoxDropHeight = 130;
@@ -32,33 +32,20 @@ const std::vector<int> kLargeSecond = {110, 107,        kSeparator, 119, kSepara
                                        133, kFolderBox, kSeparator, 102, kSeparator,
                                        124, 126,        112};
 
-// Buttons of commands that are not registered are left out; so is a separator whose group
-// of buttons went with them, and one that nothing follows.
+// Buttons of commands without a handler are left out, and the separators they leave.
 void Fill(QToolBar* bar, const std::vector<int>& items, CommandTable<MainState>& commands,
           QWidgetAction* folder_box, const std::map<int, QPixmap>& images) {
-  int pending_separators = 0;
-  bool group_had_buttons = false;
-  bool group_shown = false;
-  bool anything_shown = false;
-  const auto add = [&](QAction* action) {
-    for (; pending_separators > 0; --pending_separators) bar->addSeparator();
-    bar->addAction(action);
-    group_shown = anything_shown = true;
-  };
+  AddCommandGroups(*bar, items, [&](int item) -> QAction* {
+    if (item == kFolderBox) return folder_box;
+    QAction* action = commands.Action(item);
+    if (action == nullptr || !commands.HasHandler(item)) return nullptr;
+    action->setIcon(QIcon(images.at(item)));
+    return action;
+  });
   for (const int item : items) {
-    if (item == kSeparator) {
-      if (anything_shown && !(group_had_buttons && !group_shown)) ++pending_separators;
-      group_had_buttons = group_shown = false;
-      continue;
-    }
-    group_had_buttons = true;
-    if (item == kFolderBox) {
-      add(folder_box);
-    } else if (QAction* action = commands.Action(item);
-               action != nullptr && commands.HasHandler(item)) {
-      action->setIcon(QIcon(images.at(item)));
-      add(action);
-      bar->widgetForAction(action)->setObjectName(QStringLiteral("button_%1").arg(item));
+    if (images.count(item) == 0) continue;
+    if (QWidget* button = bar->widgetForAction(commands.Action(item))) {
+      button->setObjectName(QStringLiteral("button_%1").arg(item));
     }
   }
 }

@@ -36,6 +36,7 @@
 #include "gui/app/app_resources.h"
 #include "gui/app/application.h"
 #include "gui/app/body_font_dialog.h"
+#include "gui/app/command_bars.h"
 #include "gui/app/command_prompts.h"
 #include "gui/app/cp932_text.h"
 #include "gui/app/display_color.h"
@@ -58,7 +59,6 @@
 namespace mirl {
 namespace {
 
-constexpr int kSeparator = -1;
 // Lines the view keeps above a found line.
 constexpr int kFoundLineOffset = 5;
 // The kanji-code box lists its names sorted, so that the list index is the code.
@@ -627,13 +627,7 @@ void SendEditor::BuildBars() {
     if (i == 4 && !destination_list_) break;
     QMenu* menu = bar->addMenu(U8(menus[i].title));
     menu->setObjectName(QStringLiteral("menu_%1").arg(i));
-    for (const int id : menus[i].items) {
-      if (id == kSeparator) {
-        menu->addSeparator();
-      } else if (QAction* action = commands_.Action(id)) {
-        menu->addAction(action);
-      }
-    }
+    AddCommandGroups(*menu, menus[i].items, [this](int id) { return commands_.Action(id); });
     connect(menu, &QMenu::aboutToShow, this, [this] { RefreshCommandStates(); });
   }
   RebuildToolBar(large_toolbar_);
@@ -654,19 +648,15 @@ bool SendEditor::RebuildToolBar(bool large) {
     if (action->parent() == toolbar_) delete action;
   }
   toolbar_->setIconSize(large ? QSize(32, 30) : QSize(16, 15));
-  bool pending_separator = false;
-  for (const int id : kToolBarItems) {
-    if (id == kSeparator) {
-      pending_separator = !toolbar_->actions().isEmpty();
-      continue;
-    }
-    if (!images.count(id)) continue;
-    if (pending_separator) toolbar_->addSeparator();
-    pending_separator = false;
+  AddCommandGroups(*toolbar_, kToolBarItems, [&](int id) -> QAction* {
+    if (images.count(id) == 0) return nullptr;
     QAction* action = commands_.Action(id);
     action->setIcon(QIcon(images.at(id)));
-    toolbar_->addAction(action);
-    toolbar_->widgetForAction(action)->setObjectName(QStringLiteral("button_%1").arg(id));
+    return action;
+  });
+  for (const auto& [id, image] : images) {
+    toolbar_->widgetForAction(commands_.Action(id))
+        ->setObjectName(QStringLiteral("button_%1").arg(id));
   }
   tip_->Watch(toolbar_);
   const bool changed = large != large_toolbar_;
