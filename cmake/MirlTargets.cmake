@@ -30,6 +30,9 @@ function(mirl_folder_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   mirl_set_warnings(${name})
+  # Byte and offset arithmetic is most of what the core and the libraries do: every narrowing
+  # or change of sign there is written out.
+  target_compile_options(${name} PRIVATE -Wconversion -Wsign-conversion)
 endfunction()
 
 # mirl_test_folder(name DIR dir LABEL label DEPS lib... [PROPERTIES prop value...]): one

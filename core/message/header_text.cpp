@@ -54,7 +54,7 @@ size_t FindText(std::string_view text, std::string_view pattern, size_t from) {
   size_t i = 0;
   while (i + pattern.size() <= text.size()) {
     if (i >= from && text.compare(i, pattern.size(), pattern) == 0) return i;
-    i += IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    i += IsLeadByte(static_cast<unsigned char>(text[i])) ? 2u : 1u;
   }
   return std::string_view::npos;
 }

@@ -63,7 +63,7 @@ size_t FindCp932(std::string_view text, std::string_view needle) {
     const size_t found = text.find(needle, from);
     if (found == std::string_view::npos) return found;
     while (boundary < found) {
-      boundary += IsLeadByte(static_cast<unsigned char>(text[boundary])) ? 2 : 1;
+      boundary += IsLeadByte(static_cast<unsigned char>(text[boundary])) ? 2u : 1u;
     }
     if (boundary == found) return found;
     from = found + 1;

@@ -85,7 +85,7 @@ bool IsNecSelected(uint16_t code) { return code >= 0xED40 && code <= kNecSelecte
 int CanonicalIbmSlot(uint16_t code) {
   if (code >= 0xFA40 && code <= 0xFA49) return code - 0xFA40;
   if (code >= 0xFA55 && code <= 0xFA57) return 10 + (code - 0xFA55);
-  if (code >= kIbmKanjiFirst && code <= kIbmLast && IsSjisTrail(code & 0xFF)) {
+  if (code >= kIbmKanjiFirst && code <= kIbmLast && IsSjisTrail(static_cast<unsigned char>(code & 0xFF))) {
     return 13 + static_cast<int>(LinearIndex(code, 0xFA) - LinearIndex(kIbmKanjiFirst, 0xFA));
   }
   return -1;
@@ -105,7 +105,7 @@ uint16_t CanonicalSjis(uint16_t sjis) {
     const uint16_t duplicate = IbmDuplicate(sjis);
     return duplicate != 0 ? duplicate : sjis;
   }
-  if (!IsNecSelected(sjis) || !IsSjisTrail(sjis & 0xFF)) return sjis;
+  if (!IsNecSelected(sjis) || !IsSjisTrail(static_cast<unsigned char>(sjis & 0xFF))) return sjis;
   const unsigned index = LinearIndex(sjis, 0xED);
   if (index < kKanjiCount) return FromLinearIndex(LinearIndex(kIbmKanjiFirst, 0xFA) + index, 0xFA);
   if (index >= kNecSmallRomanFirst && index < kNecSmallRomanFirst + 10) {
@@ -117,7 +117,7 @@ uint16_t CanonicalSjis(uint16_t sjis) {
 }
 
 uint16_t IbmToJisSide(uint16_t sjis) {
-  if (!IsIbm(sjis) || !IsSjisTrail(sjis & 0xFF)) return 0;
+  if (!IsIbm(sjis) || !IsSjisTrail(static_cast<unsigned char>(sjis & 0xFF))) return 0;
   if (const uint16_t duplicate = IbmDuplicate(sjis); duplicate != 0) return duplicate;
   if (sjis <= 0xFA49) return FromLinearIndex(kNecSmallRomanFirst + (sjis - 0xFA40), 0xED);
   if (sjis >= 0xFA55 && sjis <= 0xFA57)

@@ -13,7 +13,7 @@ size_t CompleteSjis(std::string_view sjis, bool final) {
     const auto c = static_cast<unsigned char>(sjis[i]);
     if (detail::IsSjisLead(c)) {
       if (i + 1 >= sjis.size()) break;
-      i += detail::IsSjisTrail(static_cast<unsigned char>(sjis[i + 1])) ? 2 : 1;
+      i += detail::IsSjisTrail(static_cast<unsigned char>(sjis[i + 1])) ? 2u : 1u;
     } else {
       ++i;
     }
