@@ -29,6 +29,7 @@
 #include "gui/app/main_menu.h"
 #include "gui/app/main_toolbars.h"
 #include "gui/app/shown_folder.h"
+#include "gui/app/window_status_bar.h"
 
 namespace mirl {
 namespace {
@@ -87,7 +88,7 @@ MainFrame::MainFrame(Application& app, const ListFont& list_font)
                      [this](qintptr id, qintptr) { ExecuteCommand(static_cast<int>(id)); });
   // In this order: toolbars (buttons come with BuildBars), status bar, panes and fonts.
   toolbars_ = new MainToolBars(*this, commands_, app_.small_list_font());
-  BuildStatusBar();
+  status_bar_ = std::make_unique<WindowStatusBar>(*this, app_.small_list_font().font);
   BuildPanes(app_.settings().FrameType());
 }
 
@@ -177,32 +178,6 @@ void MainFrame::BuildPanes(int frame_type) {
           [this](const QPoint& at) { ShowPopup(kBodyPopupMenu, body_, at); });
 }
 
-void MainFrame::BuildStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setFont(app_.small_list_font().font);
-  status_message_ = new QLabel(QString::fromUtf8(kStrReady));
-  status_message_->setObjectName(QStringLiteral("status_message"));
-  bar->addWidget(status_message_, 1);
-  auto add_pane = [bar](const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text));
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 10);
-    bar->addPermanentWidget(label);
-    return label;
-  };
-  status_connection_ = add_pane("status_connection", kStatusNoConnect);
-  status_connection_->setMinimumWidth(
-      status_connection_->fontMetrics().horizontalAdvance(QString::fromUtf8(kStatusNoConnect)) +
-      10);
-  status_caps_ = add_pane("status_caps", kStatusCaps);
-  status_num_ = add_pane("status_num", kStatusNum);
-  status_scroll_ = add_pane("status_scroll", kStatusScroll);
-  // The lock states are not known until a lock key is pressed: shown as off.
-  for (QLabel* label : {status_caps_, status_num_, status_scroll_}) label->setEnabled(false);
-}
-
 void MainFrame::BuildBars() {
   ApplyCommandPrompts(commands_);
   BuildMainMenu(*menuBar(), commands_);
@@ -248,13 +223,12 @@ void MainFrame::PostCommand(int id) { MessageTable::Post(this, kCommandMessage, 
 void MainFrame::RefreshCommandStates() {
   const MainState state = CurrentState();
   commands_.Refresh(state);
-  status_connection_->setText(
-      QString::fromUtf8(state.online() ? kStatusConnected : kStatusNoConnect));
+  status_bar_->SetOnline(state.online());
 }
 
-void MainFrame::SetStatusText(const QString& text) { status_message_->setText(text); }
+void MainFrame::SetStatusText(const QString& text) { status_bar_->SetText(text); }
 
-QString MainFrame::StatusText() const { return status_message_->text(); }
+QString MainFrame::StatusText() const { return status_bar_->Text(); }
 
 void MainFrame::ShowHomeDirectoryFolders() {
   ShownFolder& shown = app_.ResetShownFolder();
@@ -436,26 +410,8 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void MainFrame::keyPressEvent(QKeyEvent* event) {
-  UpdateLockIndicators(event);
+  status_bar_->LockKeyPressed(*event);
   QMainWindow::keyPressEvent(event);
-}
-
-void MainFrame::UpdateLockIndicators(QKeyEvent* event) {
-  QLabel* label = nullptr;
-  switch (event->key()) {
-    case Qt::Key_CapsLock:
-      label = status_caps_;
-      break;
-    case Qt::Key_NumLock:
-      label = status_num_;
-      break;
-    case Qt::Key_ScrollLock:
-      label = status_scroll_;
-      break;
-    default:
-      return;
-  }
-  if (!event->isAutoRepeat()) label->setEnabled(!label->isEnabled());
 }
 
 }  // namespace mirl

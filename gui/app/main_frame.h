@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class BodyEdit;
 class FolderItemDelegate;
 class MailListModel;
 class MainToolBars;
+class WindowStatusBar;
 class Settings;
 
 // Each folder list row carries its folder's CP932 name under this role.
@@ -121,9 +123,7 @@ class MainFrame : public QMainWindow, public WindowPlacementSource {
 
  private:
   void BuildPanes(int frame_type);
-  void BuildStatusBar();
   void ShowPopup(int menu_id, QWidget* pane, const QPoint& local);
-  void UpdateLockIndicators(QKeyEvent* event);
 
   Application& app_;
   ListFont list_font_;
@@ -142,11 +142,7 @@ class MainFrame : public QMainWindow, public WindowPlacementSource {
   BodyEdit* body_ = nullptr;
   MainToolBars* toolbars_ = nullptr;
   QMenu* popup_ = nullptr;
-  QLabel* status_message_ = nullptr;
-  QLabel* status_connection_ = nullptr;
-  QLabel* status_caps_ = nullptr;
-  QLabel* status_num_ = nullptr;
-  QLabel* status_scroll_ = nullptr;
+  std::unique_ptr<WindowStatusBar> status_bar_;
   // Changes made by the program itself do not count as the user's selection.
   int quiet_selection_ = 0;
   NewMailStarter new_mail_starter_;

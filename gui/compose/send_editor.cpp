@@ -47,6 +47,7 @@
 #include "gui/app/toolbar_tip.h"
 #include "gui/app/version_dialog.h"
 #include "gui/app/wait_cursor.h"
+#include "gui/app/window_status_bar.h"
 #include "gui/compose/attachment_list_dialog.h"
 #include "gui/compose/editor_find_dialog.h"
 #include "gui/compose/editor_resources.h"
@@ -420,25 +421,7 @@ void SendEditor::BuildHeaderBar() {
 }
 
 void SendEditor::BuildStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setFont(app_.small_list_font().font);
-  status_message_ = new QLabel(U8(kStrReady));
-  status_message_->setObjectName(QStringLiteral("status_message"));
-  bar->addWidget(status_message_, 1);
-  auto add_pane = [bar](const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text));
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 10);
-    bar->addPermanentWidget(label);
-    return label;
-  };
-  status_connection_ = add_pane("status_connection", kStatusNoConnect);
-  status_caps_ = add_pane("status_caps", kStatusCaps);
-  status_num_ = add_pane("status_num", kStatusNum);
-  status_scroll_ = add_pane("status_scroll", kStatusScroll);
-  for (QLabel* label : {status_caps_, status_num_, status_scroll_}) label->setEnabled(false);
+  status_bar_ = std::make_unique<WindowStatusBar>(*this, app_.small_list_font().font);
 }
 
 void SendEditor::ApplyTextLook() {
@@ -699,14 +682,12 @@ void SendEditor::RefreshCommandStates() {
   const EditorState state = CurrentState();
   last_empty_ = state.text_empty;
   commands_.Refresh(state);
-  status_connection_->setText(U8(app_.has_settings() && IsOnline(app_.settings().connection_state())
-                                     ? kStatusConnected
-                                     : kStatusNoConnect));
+  status_bar_->SetOnline(app_.has_settings() && IsOnline(app_.settings().connection_state()));
 }
 
-void SendEditor::SetStatusText(const QString& text) { status_message_->setText(text); }
+void SendEditor::SetStatusText(const QString& text) { status_bar_->SetText(text); }
 
-QString SendEditor::StatusText() const { return status_message_->text(); }
+QString SendEditor::StatusText() const { return status_bar_->Text(); }
 
 void SendEditor::SetDestinationListEmpty(bool empty) {
   destination_list_empty_ = empty;
@@ -1243,14 +1224,8 @@ void SendEditor::ExternalEditorDone() {
 
 bool SendEditor::event(QEvent* event) {
   if (messages_.HandleEvent(event)) return true;
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    QLabel* label = key->key() == Qt::Key_CapsLock     ? status_caps_
-                    : key->key() == Qt::Key_NumLock    ? status_num_
-                    : key->key() == Qt::Key_ScrollLock ? status_scroll_
-                                                       : nullptr;
-    if (label != nullptr && !key->isAutoRepeat()) label->setEnabled(!label->isEnabled());
-  }
+  if (event->type() == QEvent::KeyPress)
+    status_bar_->LockKeyPressed(*static_cast<QKeyEvent*>(event));
   return QMainWindow::event(event);
 }
 

@@ -33,6 +33,7 @@ namespace mirl {
 
 class Application;
 class SendEditor;
+class WindowStatusBar;
 
 // What the editor starts with. CP932 text, as the shell and the core hold it.
 struct EditorPresets {
@@ -217,9 +218,6 @@ class SendEditor : public QMainWindow, public SendEditorWindow {
 
   QToolBar* toolbar_ = nullptr;
   class ToolbarTip* tip_ = nullptr;
-  QLabel* status_caps_ = nullptr;
-  QLabel* status_num_ = nullptr;
-  QLabel* status_scroll_ = nullptr;
   QWidget* header_ = nullptr;
   QLineEdit* to_ = nullptr;
   QLineEdit* cc_ = nullptr;
@@ -234,8 +232,7 @@ class SendEditor : public QMainWindow, public SendEditorWindow {
   QCheckBox* keep_copy_ = nullptr;
   QComboBox* mail_code_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
-  QLabel* status_message_ = nullptr;
-  QLabel* status_connection_ = nullptr;
+  std::unique_ptr<WindowStatusBar> status_bar_;
 
   QString search_text_;
   QString replace_text_;
