@@ -86,72 +86,21 @@ std::vector<StoredMail> ReadConsistentFolder(const TempHome& home, const std::st
   return mails;
 }
 
-bool FaultyFileIo::Faults() { return ++changes_ == fault_at_; }
-
-bool FaultyFileIo::Refuses() {
-  if (!Faults()) return false;
+bool FaultyFileIo::Allow(Change change, const std::string&) {
+  // Creating a file is not counted: the fault lands on the write that follows.
+  if (change == Change::kCreate || ++changes_ != fault_at_) return true;
   if (mode_ == Mode::kCrash) ::raise(SIGKILL);
   errno = error_;
-  return true;
+  return false;
 }
 
-int FaultyFileIo::Open(const std::string& path, int flags, int mode) {
-  return store::SystemFileIo().Open(path, flags, mode);
-}
-
-void FaultyFileIo::Close(int fd) { store::SystemFileIo().Close(fd); }
-
-int64_t FaultyFileIo::Read(int fd, void* data, size_t size, int64_t offset) {
-  return store::SystemFileIo().Read(fd, data, size, offset);
-}
-
-bool FaultyFileIo::Write(int fd, const void* data, size_t size, int64_t offset) {
-  if (Faults()) {
-    if (mode_ == Mode::kCrash) {
-      store::SystemFileIo().Write(fd, data, size / 2, offset);
-      ::raise(SIGKILL);
-    }
-    // A full disk takes part of the data before it refuses the rest.
-    store::SystemFileIo().Write(fd, data, size / 2, offset);
-    errno = error_;
-    return false;
-  }
-  return store::SystemFileIo().Write(fd, data, size, offset);
-}
-
-bool FaultyFileIo::Sync(int fd) {
-  if (Refuses()) return false;
-  return store::SystemFileIo().Sync(fd);
-}
-
-bool FaultyFileIo::Truncate(int fd, int64_t length) {
-  if (Refuses()) return false;
-  return store::SystemFileIo().Truncate(fd, length);
-}
-
-int64_t FaultyFileIo::Size(int fd) { return store::SystemFileIo().Size(fd); }
-
-bool FaultyFileIo::Rename(const std::string& from, const std::string& to) {
-  if (Refuses()) return false;
-  return store::SystemFileIo().Rename(from, to);
-}
-
-bool FaultyFileIo::Remove(const std::string& path) {
-  if (Refuses()) return false;
-  return store::SystemFileIo().Remove(path);
-}
-
-bool FaultyFileIo::SyncDirectory(const std::string& path) {
-  if (Refuses()) return false;
-  return store::SystemFileIo().SyncDirectory(path);
-}
-
-bool FaultyFileIo::MakeDirectory(const std::string& path) {
-  return store::SystemFileIo().MakeDirectory(path);
-}
-
-bool FaultyFileIo::IsRegularFile(const std::string& path) {
-  return store::SystemFileIo().IsRegularFile(path);
+bool FaultyFileIo::AllowWrite(int fd, const void* data, size_t size, int64_t offset) {
+  if (++changes_ != fault_at_) return true;
+  // A full disk takes part of the data before it refuses the rest; a crash leaves it too.
+  System().Write(fd, data, size / 2, offset);
+  if (mode_ == Mode::kCrash) ::raise(SIGKILL);
+  errno = error_;
+  return false;
 }
 
 }  // namespace store_test

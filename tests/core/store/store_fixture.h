@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/store/file_io.h"
+#include "tests/support/change_watching_file_io.h"
 
 namespace store_test {
 
@@ -46,9 +46,10 @@ struct StoredMail {
 // failure to the running test when they do not match.
 std::vector<StoredMail> ReadConsistentFolder(const TempHome& home, const std::string& name);
 
-// FileIo that counts the calls that change the disk and, at the chosen one, fails it with
-// `error` or (crash mode) ends the process with SIGKILL, after writing half of a write.
-class FaultyFileIo final : public store::FileIo {
+// A file layer that counts the changes to the disk (writes, syncs, truncations, renames,
+// removals, directory syncs) and, at the chosen one, fails it with `error` or (crash mode)
+// ends the process with SIGKILL, after writing half of a write.
+class FaultyFileIo final : public test_support::ChangeWatchingFileIo {
  public:
   enum class Mode { kFail, kCrash };
   FaultyFileIo(int fault_at, Mode mode, int error = 5 /* EIO */)
@@ -57,25 +58,11 @@ class FaultyFileIo final : public store::FileIo {
   int changes() const { return changes_; }
   bool fault_hit() const { return changes_ >= fault_at_; }
 
-  int Open(const std::string& path, int flags, int mode) override;
-  void Close(int fd) override;
-  int64_t Read(int fd, void* data, size_t size, int64_t offset) override;
-  bool Write(int fd, const void* data, size_t size, int64_t offset) override;
-  bool Sync(int fd) override;
-  bool Truncate(int fd, int64_t length) override;
-  int64_t Size(int fd) override;
-  bool Rename(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& path) override;
-  bool SyncDirectory(const std::string& path) override;
-  bool MakeDirectory(const std::string& path) override;
-  bool IsRegularFile(const std::string& path) override;
+ protected:
+  bool Allow(Change change, const std::string& path) override;
+  bool AllowWrite(int fd, const void* data, size_t size, int64_t offset) override;
 
  private:
-  // True when this change is the one to fault.
-  bool Faults();
-  // Faults() for a change that either happens whole or not at all.
-  bool Refuses();
-
   int fault_at_;
   Mode mode_;
   int error_;

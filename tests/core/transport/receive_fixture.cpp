@@ -96,65 +96,10 @@ int FileHost::Transfer(const std::string& path, bool delete_after, int /*read_mo
   return static_cast<int>(mails.size());
 }
 
-void KillingFileIo::Change() {
+bool KillingFileIo::Allow(Change change, const std::string& path) {
   if (++changes_ == kill_at_) kill(getpid(), SIGKILL);
-}
-
-int KillingFileIo::Open(const std::string& path, int flags, int mode) {
-  if ((flags & (O_CREAT | O_TRUNC)) != 0) Change();
-  const int fd = store::SystemFileIo().Open(path, flags, mode);
-  if (fd >= 0) paths_[fd] = path;
-  return fd;
-}
-
-void KillingFileIo::Close(int fd) {
-  paths_.erase(fd);
-  store::SystemFileIo().Close(fd);
-}
-
-int64_t KillingFileIo::Read(int fd, void* data, size_t size, int64_t offset) {
-  return store::SystemFileIo().Read(fd, data, size, offset);
-}
-
-bool KillingFileIo::Write(int fd, const void* data, size_t size, int64_t offset) {
-  Change();
-  if (!failing_part_.empty() && paths_[fd].find(failing_part_) != std::string::npos) return false;
-  return store::SystemFileIo().Write(fd, data, size, offset);
-}
-
-bool KillingFileIo::Sync(int fd) {
-  Change();
-  return store::SystemFileIo().Sync(fd);
-}
-
-bool KillingFileIo::Truncate(int fd, int64_t length) {
-  Change();
-  return store::SystemFileIo().Truncate(fd, length);
-}
-
-int64_t KillingFileIo::Size(int fd) { return store::SystemFileIo().Size(fd); }
-
-bool KillingFileIo::Rename(const std::string& from, const std::string& to) {
-  Change();
-  return store::SystemFileIo().Rename(from, to);
-}
-
-bool KillingFileIo::Remove(const std::string& path) {
-  Change();
-  return store::SystemFileIo().Remove(path);
-}
-
-bool KillingFileIo::SyncDirectory(const std::string& path) {
-  Change();
-  return store::SystemFileIo().SyncDirectory(path);
-}
-
-bool KillingFileIo::MakeDirectory(const std::string& path) {
-  return store::SystemFileIo().MakeDirectory(path);
-}
-
-bool KillingFileIo::IsRegularFile(const std::string& path) {
-  return store::SystemFileIo().IsRegularFile(path);
+  return change != Change::kWrite || failing_part_.empty() ||
+         path.find(failing_part_) == std::string::npos;
 }
 
 std::vector<std::string> FolderSubjects(const std::string& home, const std::string& folder) {

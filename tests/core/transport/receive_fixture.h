@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/store/file_io.h"
 #include "core/transport/mailbox_source.h"
+#include "tests/support/change_watching_file_io.h"
 
 namespace transport_test {
 
@@ -63,34 +63,21 @@ class FileHost : public mirl::MailboxSource {
   int next_number_ = 1000;  // names sort in the order the mails arrived
 };
 
-// The system's file layer; the n-th change (write, sync, truncate, rename, removal,
-// directory sync) kills the process before it happens. 0: never.
-class KillingFileIo final : public store::FileIo {
+// The system's file layer; the n-th change (creating or truncating a file, write, sync,
+// truncate, rename, removal, directory sync) kills the process before it happens. 0: never.
+class KillingFileIo final : public test_support::ChangeWatchingFileIo {
  public:
   explicit KillingFileIo(int kill_at = 0) : kill_at_(kill_at) {}
   // Writes into files whose path holds `part` fail (a full disk); empty: none fail.
   void FailWritesTo(std::string part) { failing_part_ = std::move(part); }
 
-  int Open(const std::string& path, int flags, int mode) override;
-  void Close(int fd) override;
-  int64_t Read(int fd, void* data, size_t size, int64_t offset) override;
-  bool Write(int fd, const void* data, size_t size, int64_t offset) override;
-  bool Sync(int fd) override;
-  bool Truncate(int fd, int64_t length) override;
-  int64_t Size(int fd) override;
-  bool Rename(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& path) override;
-  bool SyncDirectory(const std::string& path) override;
-  bool MakeDirectory(const std::string& path) override;
-  bool IsRegularFile(const std::string& path) override;
+ protected:
+  bool Allow(Change change, const std::string& path) override;
 
  private:
-  void Change();
-
   int kill_at_;
   int changes_ = 0;
   std::string failing_part_;
-  std::map<int, std::string> paths_;
 };
 
 // The subjects of the mails of a folder, in order.
