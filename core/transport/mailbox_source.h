@@ -13,8 +13,8 @@ class MailboxSource {
   // returns the number of mails written, negative on failure. `read_mode`: 0 unread mail
   // only, 1 also read mail, 2 delete read mail on the host first. Mail counts as received
   // on the host only once the file is complete on disk. A failed transfer may leave mail in
-  // the file that the host may already have deleted: it must be kept, not overwritten. *waiting_after gets the count a
-  // later check returns when nothing new arrives.
+  // the file that the host may already have deleted: it must be kept, not overwritten.
+  // *waiting_after gets the count a later check returns when nothing new arrives.
   virtual int Transfer(const std::string& path, bool delete_after, int read_mode,
                        int* waiting_after) = 0;
 };

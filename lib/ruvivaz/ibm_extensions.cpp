@@ -85,7 +85,8 @@ bool IsNecSelected(uint16_t code) { return code >= 0xED40 && code <= kNecSelecte
 int CanonicalIbmSlot(uint16_t code) {
   if (code >= 0xFA40 && code <= 0xFA49) return code - 0xFA40;
   if (code >= 0xFA55 && code <= 0xFA57) return 10 + (code - 0xFA55);
-  if (code >= kIbmKanjiFirst && code <= kIbmLast && IsSjisTrail(static_cast<unsigned char>(code & 0xFF))) {
+  if (code >= kIbmKanjiFirst && code <= kIbmLast &&
+      IsSjisTrail(static_cast<unsigned char>(code & 0xFF))) {
     return 13 + static_cast<int>(LinearIndex(code, 0xFA) - LinearIndex(kIbmKanjiFirst, 0xFA));
   }
   return -1;
