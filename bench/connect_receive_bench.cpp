@@ -85,7 +85,10 @@ void BM_LibraryTransfer(benchmark::State& state) {
   StoreSettings(config + "/home");
   mirl::Settings settings;
   settings.Load();
-  ruzirir::RuziRirStartup(1, 1);
+  if (ruzirir::RuziRirStartup(1, 1) != 0) {
+    state.SkipWithError("the mail host library did not start");
+    return;
+  }
   struct Quiet : ruzirir::HostListener {
     void ReportError(const std::string& message) override {
       std::fprintf(stderr, "%s\n", message.c_str());

@@ -21,6 +21,7 @@
 #include "core/transport/outbox_sender.h"
 #include "lib/platform/config_dir.h"
 #include "lib/platform/file_name.h"
+#include "lib/platform/temp_file_name.h"
 #include "lib/ruvivaz/ruvivaz.h"
 #include "lib/ruzirir/ruzirir.h"
 
@@ -215,7 +216,8 @@ int Waiting(const Args& args) {
   });
 }
 
-// A temporary copy of a UTF-8 text file, in CP932 unless `keep_utf8`; empty on failure.
+// A temporary copy of a UTF-8 text file, in CP932 unless `keep_utf8`; its CP932 path, empty on
+// failure.
 std::string TextCopy(const std::string& utf8_path, bool keep_utf8 = false) {
   std::ifstream in(utf8_path, std::ios::binary);
   if (!in) {
@@ -223,16 +225,13 @@ std::string TextCopy(const std::string& utf8_path, bool keep_utf8 = false) {
     return {};
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const char* tmp = std::getenv("TMPDIR");
-  std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/mirlXXXXXX";
-  const int fd = mkstemp(path.data());
-  if (fd < 0) return {};
-  close(fd);
-  std::ofstream out(path, std::ios::binary);
+  const std::string path = platform::CreateTempFile(platform::kTempPrefix);
+  if (path.empty()) return {};
+  std::ofstream out(platform::NativePath(path), std::ios::binary);
   out << (keep_utf8 ? text : ruvivaz::Utf8ToCp932(text));
   out.close();
   if (!out) {
-    std::remove(path.c_str());
+    std::remove(platform::NativePath(path).c_str());
     return {};
   }
   return path;
@@ -272,11 +271,10 @@ int Send(const Args& args) {
     // Signature files are CP932 whatever the mail's code.
     signature = TextCopy(options.signature);
     if (signature.empty()) {
-      std::remove(body.c_str());
+      std::remove(platform::NativePath(body).c_str());
       return 1;
     }
   }
-  // The temporary files have ASCII names, so the CP932 path is the path.
   request.body_path = body;
   request.signature_path = signature;
   const int status = WithLibrary([&] {
@@ -291,8 +289,8 @@ int Send(const Args& args) {
     ruzirir::SessionClose(handle);
     return result == 0 ? 0 : 1;
   });
-  std::remove(body.c_str());
-  if (!signature.empty()) std::remove(signature.c_str());
+  std::remove(platform::NativePath(body).c_str());
+  if (!signature.empty()) std::remove(platform::NativePath(signature).c_str());
   return status;
 }
 

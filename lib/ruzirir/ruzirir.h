@@ -90,7 +90,7 @@ struct WireContext {
 };
 
 // Start and stop the library (libcurl). RuziRirStartup returns 0 when ready.
-int RuziRirStartup(int major_version, int minor_version);
+[[nodiscard]] int RuziRirStartup(int major_version, int minor_version);
 void RuziRirCleanup();
 
 // A session with the host named by `host` ("name", "name:port", or a pop3://, pop3s://,
@@ -98,8 +98,8 @@ void RuziRirCleanup();
 // "pop3://in.example.jp:2110 smtp://out.example.jp:2587"). An empty password uses the password of
 // the last successful login with the same login name and host (kept in memory only). -1 when the
 // host text is unusable. Nothing is sent until the first transfer.
-int SessionOpen(const std::string& login, const std::string& password, const std::string& host,
-                const ConnectionProfile& profile = {});
+[[nodiscard]] int SessionOpen(const std::string& login, const std::string& password,
+                              const std::string& host, const ConnectionProfile& profile = {});
 
 // Read modes of MailboxTransfer.
 enum ReadMode { kUnreadOnly = 0, kAlsoRead = 1, kDeleteReadFirst = 2 };
@@ -114,20 +114,20 @@ enum ReadMode { kUnreadOnly = 0, kAlsoRead = 1, kDeleteReadFirst = 2 };
 // when the host may already have deleted the mails it holds: the file then keeps them.
 // *waiting_after receives the count a later call without a path returns when nothing new
 // arrives.
-int MailboxTransfer(int handle, HostListener& listener, const std::string& path, bool delete_after,
-                    int read_mode, int* waiting_after);
+[[nodiscard]] int MailboxTransfer(int handle, HostListener& listener, const std::string& path,
+                                  bool delete_after, int read_mode, int* waiting_after);
 
 // Fetches a file: a URL (http, https, ftp, ftps, file) as it stands, a plain path from
 // the mail host over FTP with the session's login. 0 only when the whole file arrived at
 // local_path.
-int DataFileFetch(int handle, HostListener& listener, const std::string& name,
-                  const std::string& local_path);
+[[nodiscard]] int DataFileFetch(int handle, HostListener& listener, const std::string& name,
+                                const std::string& local_path);
 
 // Sending: SendBegin opens the SMTP connection and logs in (0 = ready); SendMail sends
 // one mail on it (0 = sent, every recipient accepted); SendEnd closes it.
-int SendBegin(int handle, HostListener& listener);
-int SendMail(int handle, HostListener& listener, const SendRequest& request,
-             const std::string& mailer);
+[[nodiscard]] int SendBegin(int handle, HostListener& listener);
+[[nodiscard]] int SendMail(int handle, HostListener& listener, const SendRequest& request,
+                           const std::string& mailer);
 void SendEnd(int handle);
 
 void SessionClose(int handle);
