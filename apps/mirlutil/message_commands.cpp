@@ -98,15 +98,36 @@ bool OpenExisting(store::MailFolder& folder, const MessageArgs& args, const char
   return true;
 }
 
+// Text from mail reaches a terminal: control characters (ESC of an escape sequence, BEL, a
+// CR that overwrites the line, NUL, and in UTF-8 the C1 controls) become "?". Line breaks and
+// tabs stay. CP932 trail bytes are never below 0x40, so a byte below 0x20 is always a control.
+std::string TerminalSafe(std::string text, bool utf8) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
+      text[i] = '?';
+    } else if (utf8 && byte == 0xC2 && i + 1 < text.size() &&
+               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      text.replace(i, 2, "?");
+    }
+  }
+  return text;
+}
+
+bool Write(const std::string& text) {
+  return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
 bool Print(std::string text, bool utf8) {
   if (utf8) text = ruvivaz::Cp932ToUtf8(text);
-  return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return Write(TerminalSafe(std::move(text), utf8));
 }
 
 // The same for text that is UTF-8 already: CP932 unless asked for UTF-8.
 bool PrintUnicode(std::string text, bool utf8) {
   if (!utf8) text = ruvivaz::Utf8ToCp932(text);
-  return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return Write(TerminalSafe(std::move(text), utf8));
 }
 
 int Finish(bool written, const char* command) {

@@ -111,3 +111,25 @@ TEST_F(MessageCommands, ShowPartsAndExtractReadTodaysMail) {
 }
 
 }  // namespace
+
+namespace {
+
+// Control characters from mail (an escape sequence that would retitle or clear the terminal,
+// BEL, CR, the 8-bit CSI) never reach the terminal through list or show.
+TEST_F(MessageCommands, ControlCharactersFromMailNeverReachTheTerminal) {
+  std::ofstream(dir_ / "home/FORDER/test", std::ios::binary)
+      << "From: a@example.jp\r\nSubject: hi\x1B]0;owned\x07 there\r\n\r\n"
+         "line\x1B[2Jone\rover\r\nc1 \xC2\x9B"
+         "31m red\r\n.\r\n";
+  std::string out;
+  ASSERT_EQ(Run("list " + Home() + " test --utf8", out), 0);
+  EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+  ASSERT_EQ(Run("show " + Home() + " test 0 --utf8", out), 0);
+  EXPECT_NE(out.find("line?[2Jone"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\r'), std::string::npos) << out;
+  EXPECT_NE(out.find("c1 ?31m red\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+}
+
+}  // namespace
