@@ -34,4 +34,8 @@ struct MailHost {
   ruzirir::ConnectionProfile Profile(const std::string& state_dir) const;
 };
 
+// The mails of a message file (what the host library writes), dot-stuffing undone and the
+// "." lines dropped.
+std::vector<std::string> SplitMessageFile(const std::string& text);
+
 }  // namespace integration

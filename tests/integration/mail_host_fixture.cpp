@@ -71,4 +71,19 @@ ruzirir::ConnectionProfile MailHost::Profile(const std::string& state_dir) const
   return profile;
 }
 
+std::vector<std::string> SplitMessageFile(const std::string& text) {
+  std::vector<std::string> mails(1);
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = text.substr(start, end - start);
+    if (line == ".") {
+      mails.emplace_back();
+    } else {
+      mails.back() += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
+    }
+  }
+  mails.pop_back();
+  return mails;
+}
+
 }  // namespace integration

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using integration::MailHost;
+using integration::SplitMessageFile;
 
 class Listener : public ruzirir::HostListener {
  public:
@@ -34,22 +35,6 @@ std::string ReadAll(const fs::path& path) {
 }
 
 std::string Sjis(const std::string& utf8) { return ruvivaz::Utf8ToCp932(utf8); }
-
-// The mails of a message file, dot-stuffing undone, "." lines dropped.
-std::vector<std::string> SplitMessageFile(const std::string& text) {
-  std::vector<std::string> mails(1);
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    const std::string line = text.substr(start, end - start);
-    if (line == ".") {
-      mails.emplace_back();
-    } else {
-      mails.back() += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
-    }
-  }
-  mails.pop_back();
-  return mails;
-}
 
 class MailHostTest : public ::testing::Test {
  protected:

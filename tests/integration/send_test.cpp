@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using integration::MailHost;
+using integration::SplitMessageFile;
 using Seen = std::multimap<std::string, std::string>;
 
 // What Python sees in a mail, one "key<TAB>hex" line per item.
@@ -79,22 +80,6 @@ std::vector<std::string> All(const Seen& seen, const std::string& key) {
   std::vector<std::string> values;
   for (auto [it, end] = seen.equal_range(key); it != end; ++it) values.push_back(it->second);
   return values;
-}
-
-// The mails of a message file, dot-stuffing undone, "." lines dropped.
-std::vector<std::string> SplitMessageFile(const std::string& text) {
-  std::vector<std::string> mails(1);
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    const std::string line = text.substr(start, end - start);
-    if (line == ".") {
-      mails.emplace_back();
-    } else {
-      mails.back() += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
-    }
-  }
-  mails.pop_back();
-  return mails;
 }
 
 std::string SubjectOf(const std::string& mail) {
